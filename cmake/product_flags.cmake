@@ -1,0 +1,11 @@
+# Flags for everything that ships. No exceptions and no RTTI in any target: one throw costs the
+# 32-bit release about 118 KiB of unwinder, and the whole release must stay within 128 KiB.
+function(velquor_product_flags target)
+  target_compile_options(${target} PRIVATE
+    $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>
+    -Wall -Wextra)
+  if(WIN32)
+    target_compile_options(${target} PRIVATE -Os -ffunction-sections -fdata-sections)
+    target_link_options(${target} PRIVATE -static -s -Wl,--gc-sections)
+  endif()
+endfunction()
