@@ -1,0 +1,44 @@
+// Operating-system services the intro uses besides its display: files, the temporary
+// directory and loading a library at run time. One implementation per operating system
+// (POSIX, Windows); the display backends do not matter here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace velquor::system {
+
+// The separator the system puts between a directory and a file name.
+char PathSeparator();
+
+// The user's temporary directory as the system reports it (Windows: with its trailing
+// backslash). Empty when the system cannot tell, or when the path does not fit `limit` bytes.
+std::string TemporaryPath(size_t limit);
+
+// Makes a new directory that only this user can enter, inside `parent`; empty on failure.
+std::string MakePrivateDirectory(const std::string& parent);
+// Removes a directory and everything in it; failures are ignored.
+void RemoveDirectoryTree(const std::string& path);
+
+// True only for a regular file: a directory, pipe or device of that name does not count.
+bool RegularFileExists(const std::string& path);
+void DeleteFileAt(const std::string& path);
+
+enum class ReadResult { kOk, kNotRegularFile, kFailed };
+// Reads at most `limit` bytes from the start of a regular file without ever blocking on a
+// pipe or device. On kFailed, *reason holds the system's words for what went wrong.
+ReadResult ReadFilePrefix(const std::string& path, size_t limit, std::string* contents,
+                          std::string* reason);
+
+enum class WriteResult { kOk, kCannotCreate, kShortWrite };
+// Creates or empties the file and writes the bytes in one go, opened without sharing.
+WriteResult WriteWholeFile(const std::string& path, const uint8_t* bytes, size_t size);
+
+// Run-time library loading. On Windows, OpenLibrary suppresses the system's own error boxes
+// for the duration of the load and restores the previous error mode afterwards.
+void* OpenLibrary(const std::string& path);
+void* LibraryEntry(void* library, const char* name);
+void CloseLibrary(void* library);
+
+}  // namespace velquor::system
