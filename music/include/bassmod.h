@@ -1,0 +1,186 @@
+/* The music library's public C interface: one ProTracker module at a time, loaded from a file or
+ * from memory, played on an output device by a thread of the library's own. This header is the
+ * single source of every entry point's signature: each is written once in BASSMOD_DECLARE, which
+ * declares the function and the pointer type (name##_fn) that a program binding the library at
+ * run time must use. It compiles as C11 and as C++.
+ *
+ * Conventions: every argument and result is a 32-bit value on 32-bit Windows (__stdcall there).
+ * A call that fails returns FALSE (0), -1 or NULL as its comment says, changes nothing, and
+ * leaves the reason in BASSMOD_ErrorGetCode(); a call that succeeds sets the code to
+ * BASSMOD_OK. Positions pack the order (position in the song) in the low 16 bits and the row in
+ * the high 16 bits: BASSMOD_POSITION(order, row). */
+#ifndef VELQUOR_BASSMOD_H
+#define VELQUOR_BASSMOD_H
+
+#include <stdint.h>
+
+#if defined(_WIN32) && !defined(_WIN64)
+#define BASSMOD_CALL __stdcall
+#else
+#define BASSMOD_CALL
+#endif
+
+#define BASSMODDEF(result) result BASSMOD_CALL
+
+/* Declares the entry point `name` and its pointer type `name##_fn` from one signature. */
+#define BASSMOD_DECLARE(result, name, parameters)     \
+  typedef result(BASSMOD_CALL* name##_fn) parameters; \
+  BASSMODDEF(result) name parameters;
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef int32_t BASSMOD_BOOL; /* nonzero is TRUE */
+
+#define BASSMOD_VERSION 0x70000u
+
+/* Error codes (BASSMOD_ErrorGetCode). */
+#define BASSMOD_OK 0
+#define BASSMOD_ERROR_MEMORY 1     /* out of memory */
+#define BASSMOD_ERROR_FILEOPEN 2   /* the module file cannot be opened or read */
+#define BASSMOD_ERROR_DRIVER 3     /* the output device or its driver cannot be opened */
+#define BASSMOD_ERROR_HANDLE 5     /* no music is loaded, or the sync handle is unknown */
+#define BASSMOD_ERROR_FORMAT 6     /* not a module this library plays, or cut short */
+#define BASSMOD_ERROR_POSITION 7   /* the order or row is not in the song */
+#define BASSMOD_ERROR_INIT 8       /* BASSMOD_Init has not succeeded */
+#define BASSMOD_ERROR_ALREADY 14   /* BASSMOD_Init has succeeded already */
+#define BASSMOD_ERROR_PARAMETER 20 /* an argument is out of its range */
+#define BASSMOD_ERROR_DEVICE 23    /* no such device number */
+#define BASSMOD_ERROR_NOPLAY 24    /* the music is not playing */
+#define BASSMOD_ERROR_NOTAVAIL 37  /* not possible here (BASSMOD_Free from a sync callback) */
+
+/* Devices (BASSMOD_Init, BASSMOD_GetDeviceDescription). 1 and up are the system's devices. */
+#define BASSMOD_DEVICE_DEFAULT (-1)
+#define BASSMOD_DEVICE_NO_SOUND 0 /* plays in real time without sound: positions and syncs go on \
+                                   */
+
+/* Music flags (BASSMOD_MusicLoad, BASSMOD_MusicPlayEx). */
+#define BASSMOD_MUSIC_RAMP 0x1       /* ramp volume changes to avoid clicks */
+#define BASSMOD_MUSIC_LOOP 0x4       /* start again at the song's restart position at its end */
+#define BASSMOD_MUSIC_POSRESET 0x100 /* a position jump silences every note */
+#define BASSMOD_MUSIC_FLAGS (BASSMOD_MUSIC_RAMP | BASSMOD_MUSIC_LOOP | BASSMOD_MUSIC_POSRESET)
+
+/* BASSMOD_MusicIsActive results. */
+#define BASSMOD_ACTIVE_STOPPED 0
+#define BASSMOD_ACTIVE_PLAYING 1
+#define BASSMOD_ACTIVE_PAUSED 3
+
+/* Sync types (BASSMOD_MusicSetSync). */
+#define BASSMOD_SYNC_POSITION 0 /* param: BASSMOD_POSITION(order, row); 0xFFFF = any */
+#define BASSMOD_SYNC_END 2      /* the song reached its end (before looping); param unused */
+#define BASSMOD_SYNC_ONETIME 0x80000000u /* or'ed with a type: removed after its first call */
+#define BASSMOD_POSITION_ANY 0xFFFFu
+
+#define BASSMOD_POSITION(order, row) ((uint32_t)(order) | ((uint32_t)(row) << 16))
+#define BASSMOD_POSITION_ORDER(position) ((uint32_t)(position)&0xFFFFu)
+#define BASSMOD_POSITION_ROW(position) ((uint32_t)(position) >> 16)
+
+/* A sync callback. Runs on the playback thread, in order with the music, while the library's
+ * lock is held: it may call any entry point but BASSMOD_Free and should return quickly.
+ * data: the position reached (BASSMOD_SYNC_POSITION) or 0 (BASSMOD_SYNC_END). */
+typedef void(BASSMOD_CALL* BASSMOD_SyncProc)(uint32_t sync, uint32_t data, void* user);
+
+/* 0x70000. Never fails. */
+BASSMOD_DECLARE(uint32_t, BASSMOD_GetVersion, (void))
+
+/* The code of the last call that sets one, from any thread (BASSMOD_OK or BASSMOD_ERROR_...).
+ * Leaves the code as it is. */
+BASSMOD_DECLARE(int32_t, BASSMOD_ErrorGetCode, (void))
+
+/* The name of a device, to choose one for BASSMOD_Init: 0 is "No sound", 1 and up the system's
+ * devices. Valid until the next call. NULL: DEVICE (no such device), DRIVER (the audio system
+ * cannot be asked). */
+BASSMOD_DECLARE(const char*, BASSMOD_GetDeviceDescription, (int32_t device))
+
+/* Opens the output: device -1 (the system's default), 0 (no sound) or 1 and up. frequency must be
+ * 44100, the mixer's rate; flags must be 0. FALSE: ALREADY, DEVICE, PARAMETER, DRIVER (no device
+ * or it cannot be opened), MEMORY. */
+BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_Init, (int32_t device, uint32_t frequency, uint32_t flags))
+
+/* Stops the music (it stays loaded) and closes the output. FALSE: INIT, NOTAVAIL (called from a
+ * sync callback). */
+BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_Free, (void))
+
+/* The share of one processor core that rendering the music takes, in percent, measured on the
+ * playback thread and smoothed over the last buffers; 0 without an output. */
+BASSMOD_DECLARE(float, BASSMOD_GetCPU, (void))
+
+/* The output volume, 0 (silent) .. 100 (full, the default). -1: INIT. */
+BASSMOD_DECLARE(int32_t, BASSMOD_GetVolume, (void))
+
+/* Sets the output volume, 0 .. 100; it scales what the mixer produces and lasts until changed.
+ * FALSE: INIT, PARAMETER. */
+BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_SetVolume, (uint32_t volume))
+
+/* Loads a module, replacing the one loaded before (which stops); needs no BASSMOD_Init. mem = 0:
+ * file is a zero-terminated path, length 0 means to the end of the file; mem != 0: file points
+ * to length (> 0) bytes in memory. The module starts offset bytes in. flags: BASSMOD_MUSIC_...
+ * FALSE (the old music stays): PARAMETER, FILEOPEN, FORMAT, MEMORY. */
+BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_MusicLoad,
+                (BASSMOD_BOOL mem, const void* file, uint32_t offset, uint32_t length,
+                 uint32_t flags))
+
+/* Stops and frees the music and removes its syncs. FALSE: HANDLE (nothing loaded). */
+BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_MusicFree, (void))
+
+/* The module's title (at most 20 characters), valid until the music is freed or replaced.
+ * NULL: HANDLE. */
+BASSMOD_DECLARE(const char*, BASSMOD_MusicGetName, (void))
+
+/* playlen = 0: the song's length in orders; otherwise the bytes one pass of the song takes as
+ * 16-bit stereo at 44100 Hz (4 bytes a frame). 0xFFFFFFFF: HANDLE. */
+BASSMOD_DECLARE(uint32_t, BASSMOD_MusicGetLength, (BASSMOD_BOOL playlen))
+
+/* The position now playing: order in the low word; in the high word the row times the position
+ * scaler plus how far into the row the music is, in scaler units. 0xFFFFFFFF: HANDLE. */
+BASSMOD_DECLARE(uint32_t, BASSMOD_MusicGetPosition, (void))
+
+/* Jumps to BASSMOD_POSITION(order, row); playing goes on there. FALSE: HANDLE, POSITION. */
+BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_MusicSetPosition, (uint32_t position))
+
+/* Sets the row's scale in BASSMOD_MusicGetPosition, 1 (whole rows, the default) .. 1024. Lasts
+ * until the music is replaced. FALSE: HANDLE, PARAMETER. */
+BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_MusicSetPositionScaler, (uint32_t scale))
+
+/* Sets the music's gain, 0 .. 100 (50 at load). FALSE: HANDLE, PARAMETER. */
+BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_MusicSetAmplify, (uint32_t amplify))
+
+/* Sets the stereo separation of the Amiga channels, 0 (mono) .. 100 (hard left and right).
+ * FALSE: HANDLE, PARAMETER. */
+BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_MusicSetPanSep, (uint32_t separation))
+
+/* BASSMOD_ACTIVE_STOPPED (also when nothing is loaded, with HANDLE), _PLAYING or _PAUSED. A song
+ * that ends without BASSMOD_MUSIC_LOOP stops by itself. */
+BASSMOD_DECLARE(uint32_t, BASSMOD_MusicIsActive, (void))
+
+/* Plays from the current position (from the start once the song has ended), or resumes after
+ * BASSMOD_MusicPause. FALSE: INIT, HANDLE. */
+BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_MusicPlay, (void))
+
+/* Plays from position (BASSMOD_POSITION, or 0xFFFFFFFF for the current one) with flags
+ * (BASSMOD_MUSIC_..., or -1 to keep the current ones); reset != 0 silences every note at the
+ * jump. FALSE: INIT, HANDLE, POSITION, PARAMETER. */
+BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_MusicPlayEx,
+                (uint32_t position, int32_t flags, BASSMOD_BOOL reset))
+
+/* Stops playing; the position stays, so BASSMOD_MusicPlay goes on from there. FALSE: HANDLE. */
+BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_MusicStop, (void))
+
+/* Pauses; BASSMOD_MusicPlay resumes. FALSE: HANDLE, NOPLAY (stopped). */
+BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_MusicPause, (void))
+
+/* Calls proc(handle, data, user) on the playback thread when the music reaches what type and
+ * param describe (BASSMOD_SYNC_...). Up to 64 syncs; they go with the music. Returns the handle;
+ * 0: HANDLE, PARAMETER (unknown type, no proc), MEMORY (64 already set). */
+BASSMOD_DECLARE(uint32_t, BASSMOD_MusicSetSync,
+                (uint32_t type, uint32_t param, BASSMOD_SyncProc proc, void* user))
+
+/* Removes a sync; once this returns, its callback is not called again. FALSE: HANDLE. */
+BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_MusicRemoveSync, (uint32_t sync))
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* VELQUOR_BASSMOD_H */

@@ -1,0 +1,73 @@
+// System services through SDL2, which the shared object links for its audio anyway. SDL's
+// mutexes may be taken again by their owner, and none of these calls needs SDL_Init.
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "system.h"
+
+namespace velquor::music {
+
+Mutex::Mutex() : native_(SDL_CreateMutex()) {
+  // Without its lock the library cannot run at all, and the library is being loaded: there is
+  // no caller yet to report to.
+  if (native_ == nullptr) std::abort();
+}
+
+Mutex::~Mutex() {
+  SDL_DestroyMutex(static_cast<SDL_mutex*>(native_));
+}
+
+void Mutex::Lock() {
+  SDL_LockMutex(static_cast<SDL_mutex*>(native_));
+}
+void Mutex::Unlock() {
+  SDL_UnlockMutex(static_cast<SDL_mutex*>(native_));
+}
+
+namespace {
+
+struct ThreadStart {
+  ThreadBody body;
+  void* argument;
+};
+
+int RunThread(void* parameter) {
+  ThreadStart start = *static_cast<ThreadStart*>(parameter);
+  std::free(parameter);
+  start.body(start.argument);
+  return 0;
+}
+
+}  // namespace
+
+bool Thread::Start(ThreadBody body, void* argument) {
+  auto* start = static_cast<ThreadStart*>(std::malloc(sizeof(ThreadStart)));
+  if (start == nullptr) return false;
+  *start = ThreadStart{body, argument};
+  SDL_Thread* thread = SDL_CreateThread(RunThread, "bassmod playback", start);
+  if (thread == nullptr) {
+    std::free(start);
+    return false;
+  }
+  native_ = thread;
+  return true;
+}
+
+void Thread::Join() {
+  if (native_ == nullptr) return;
+  SDL_WaitThread(static_cast<SDL_Thread*>(native_), nullptr);
+  native_ = nullptr;
+}
+
+void SleepMilliseconds(uint32_t milliseconds) {
+  SDL_Delay(milliseconds);
+}
+
+uint64_t ClockMicroseconds() {
+  const uint64_t ticks = SDL_GetPerformanceCounter();
+  const uint64_t per_second = SDL_GetPerformanceFrequency();
+  return ticks / per_second * 1000000 + ticks % per_second * 1000000 / per_second;
+}
+
+}  // namespace velquor::music

@@ -1,0 +1,84 @@
+// System services on Windows: a critical section (which its owner may enter again), a Win32
+// thread and the performance counter. No C runtime threads: the DLL stays small and imports
+// only kernel32 for these.
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "system.h"
+
+namespace velquor::music {
+
+Mutex::Mutex() {
+  auto* section = static_cast<CRITICAL_SECTION*>(std::malloc(sizeof(CRITICAL_SECTION)));
+  // Without its lock the library cannot run at all; a failed allocation of a few bytes while
+  // the DLL loads leaves no way to report anything.
+  if (section == nullptr) std::abort();
+  InitializeCriticalSection(section);
+  native_ = section;
+}
+
+Mutex::~Mutex() {
+  auto* section = static_cast<CRITICAL_SECTION*>(native_);
+  DeleteCriticalSection(section);
+  std::free(section);
+}
+
+void Mutex::Lock() {
+  EnterCriticalSection(static_cast<CRITICAL_SECTION*>(native_));
+}
+void Mutex::Unlock() {
+  LeaveCriticalSection(static_cast<CRITICAL_SECTION*>(native_));
+}
+
+namespace {
+
+struct ThreadStart {
+  ThreadBody body;
+  void* argument;
+};
+
+DWORD WINAPI RunThread(void* parameter) {
+  ThreadStart start = *static_cast<ThreadStart*>(parameter);
+  std::free(parameter);
+  start.body(start.argument);
+  return 0;
+}
+
+}  // namespace
+
+bool Thread::Start(ThreadBody body, void* argument) {
+  auto* start = static_cast<ThreadStart*>(std::malloc(sizeof(ThreadStart)));
+  if (start == nullptr) return false;
+  *start = ThreadStart{body, argument};
+  HANDLE handle = CreateThread(nullptr, 0, RunThread, start, 0, nullptr);
+  if (handle == nullptr) {
+    std::free(start);
+    return false;
+  }
+  native_ = handle;
+  return true;
+}
+
+void Thread::Join() {
+  if (native_ == nullptr) return;
+  WaitForSingleObject(static_cast<HANDLE>(native_), INFINITE);
+  CloseHandle(static_cast<HANDLE>(native_));
+  native_ = nullptr;
+}
+
+void SleepMilliseconds(uint32_t milliseconds) {
+  Sleep(milliseconds);
+}
+
+uint64_t ClockMicroseconds() {
+  LARGE_INTEGER frequency;
+  LARGE_INTEGER counter;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&counter);
+  const uint64_t ticks = static_cast<uint64_t>(counter.QuadPart);
+  const uint64_t per_second = static_cast<uint64_t>(frequency.QuadPart);
+  return ticks / per_second * 1000000 + ticks % per_second * 1000000 / per_second;
+}
+
+}  // namespace velquor::music
