@@ -1,6 +1,7 @@
 #include "indexed_picture.h"
 
 #include <cassert>
+#include <cstddef>
 
 namespace velquor::assetmaker {
 namespace {
