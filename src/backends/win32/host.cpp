@@ -1,0 +1,53 @@
+#include "backends/win32/host.h"
+
+#include "backends/win32/direct_draw_device.h"
+#include "backends/win32/window.h"
+
+namespace velquor::win32 {
+
+uint32_t Win32Host::Milliseconds() {
+  return GetTickCount();
+}
+
+std::unique_ptr<platform::Window> Win32Host::CreateWindow(const std::string& caption,
+                                                          int client_width, int client_height,
+                                                          platform::WindowListener* listener) {
+  std::unique_ptr<Win32Window> window =
+      Win32Window::Create(caption, client_width, client_height, listener);
+  if (window && !IsWindow(main_window_)) main_window_ = window->handle();
+  return window;
+}
+
+bool Win32Host::ProcessMessage(bool* quit) {
+  MSG message;
+  if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (message.message == WM_QUIT) {
+    *quit = true;
+    return true;
+  }
+  TranslateMessage(&message);
+  DispatchMessageA(&message);
+  return true;
+}
+
+void Win32Host::WaitMessage() {
+  ::WaitMessage();
+}
+
+void Win32Host::PostQuit() {
+  PostQuitMessage(0);
+}
+
+void Win32Host::ShowErrorBox(const std::string& caption, const std::string& message) {
+  HWND owner = GetActiveWindow();
+  if (!owner && IsWindow(main_window_)) owner = main_window_;
+  MessageBoxA(owner, message.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+}
+
+std::unique_ptr<platform::VideoDevice> Win32Host::CreateVideoDevice(platform::Window& window,
+                                                                    platform::DeviceError* error) {
+  // Every window this host hands out is a Win32Window.
+  return DirectDrawDevice::Create(static_cast<Win32Window&>(window), error);
+}
+
+}  // namespace velquor::win32

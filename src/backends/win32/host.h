@@ -1,0 +1,31 @@
+// The Windows host: the thread's message queue, the tick clock, the system's error box and the
+// factory of windows and DirectDraw devices. WinMain makes one and hands it to the intro.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "backends/win32/windows_headers.h"
+#include "platform/platform.h"
+
+namespace velquor::win32 {
+
+class Win32Host final : public platform::Host {
+ public:
+  uint32_t Milliseconds() override;
+  std::unique_ptr<platform::Window> CreateWindow(const std::string& caption, int client_width,
+                                                 int client_height,
+                                                 platform::WindowListener* listener) override;
+  bool ProcessMessage(bool* quit) override;
+  void WaitMessage() override;
+  void PostQuit() override;
+  void ShowErrorBox(const std::string& caption, const std::string& message) override;
+  std::unique_ptr<platform::VideoDevice> CreateVideoDevice(platform::Window& window,
+                                                           platform::DeviceError* error) override;
+
+ private:
+  // The first window made, which owns the error box when no window of ours is active.
+  HWND main_window_ = nullptr;
+};
+
+}  // namespace velquor::win32

@@ -1,0 +1,37 @@
+#!/bin/bash
+# The intro in a 640x480 Wine desktop, where DirectDraw offers 320x240 at 16 bits: the display
+# mode changes to 320x240, the screen starts black, Space shows the frame-rate read-out at the
+# top-left corner, and Escape ends the program with status 0.
+#   full_screen_in_virtual_desktop.sh EXE DISPLAY_NUMBER
+source "$(dirname "$0")/wine_session.sh"
+exe="$1"
+require_session_tools "$exe"
+start_session "$2" 1024x768x24
+use_virtual_desktop 640x480
+
+launched=$(date +%s%N)
+launch_intro "$exe"
+# The Wine desktop takes the size of the display mode, which the intro sets before its first tick.
+wait_for_window_of_size 320x240 30
+echo "display mode 320x240 reached $(( ($(date +%s%N) - launched) / 1000000 )) ms after launch"
+
+save_top_left start.png
+lit=$(( 320 * 240 - $(count_pixels start.png 000000) ))
+[ "$lit" -eq 0 ] || fail "the screen is not black at the start: $lit pixels lit (start.png)"
+
+# The read-out is drawn from the next frame on; give the loop a moment under Wine.
+press space
+readout_pixels=0
+for attempt in $(seq 30); do
+  sleep 0.2
+  save_top_left readout.png
+  readout_pixels=$(count_pixels readout.png ffffff 64x16+0+0)
+  [ "$readout_pixels" -gt 0 ] && break
+done
+[ "$readout_pixels" -gt 0 ] || fail "no white read-out pixels at the top-left after Space (readout.png)"
+echo "read-out: $readout_pixels white pixels in the top-left 64x16"
+
+press Escape
+wait_for_exit 20
+[ "$INTRO_STATUS" -eq 0 ] || fail "exit status $INTRO_STATUS, expected 0"
+echo "PASSED"

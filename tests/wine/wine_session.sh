@@ -1,0 +1,158 @@
+# Sourced by each test that runs the 64-bit Windows build under Wine. It starts a private X
+# server and a fresh Wine prefix, runs the intro in them, looks at the screen, and removes
+# everything it started when the test ends, whatever the outcome. Tests may run in parallel:
+# each passes its own display number, and each session has its own prefix.
+#
+# Exit status 77 tells CTest the test was skipped (no Windows build, or a tool is missing).
+
+readonly WINE_LOADER=/usr/lib/wine/wine64
+readonly WINE_SERVER=/usr/lib/wine/wineserver64
+# The application title, which is the caption of the intro's error boxes.
+readonly INTRO_TITLE="Velquor - www.velquor.example.org"
+
+SESSION_DIR=""
+XVFB_PID=""
+INTRO_PID=""
+INTRO_STATUS=""
+
+skip() {
+  echo "SKIPPED: $*"
+  exit 77
+}
+
+fail() {
+  echo "FAILED: $*"
+  exit 1
+}
+
+# Checks that the Windows build and the tools exist; skips the test otherwise.
+require_session_tools() {
+  local exe="$1"
+  [ -n "$exe" ] || skip "VELQUOR_WIN64_DIR is not set: configure with -DVELQUOR_WIN64_DIR=<64-bit Windows build dir>"
+  [ -f "$exe" ] || skip "$exe not found: build the 64-bit Windows twin first"
+  [ -x "$WINE_LOADER" ] || skip "$WINE_LOADER not found (apt-get install wine64)"
+  local tool
+  for tool in Xvfb xwininfo xwd convert xdotool; do
+    command -v "$tool" >/dev/null || skip "$tool not found (apt-get install xvfb x11-apps imagemagick xdotool)"
+  done
+}
+
+end_session() {
+  if [ -n "$INTRO_PID" ] && kill -0 "$INTRO_PID" 2>/dev/null; then
+    kill "$INTRO_PID" 2>/dev/null
+  fi
+  # Ends the Wine processes of this prefix only: the prefix was made for this session.
+  if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
+    "$WINE_SERVER" -k 2>/dev/null
+    "$WINE_SERVER" -w 2>/dev/null
+  fi
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+  fi
+  [ -n "$SESSION_DIR" ] && rm -rf "$SESSION_DIR"
+}
+
+# start_session DISPLAY_NUMBER SCREEN: an X server with one screen (e.g. 640x480x24) and a new
+# prefix. If the display number is taken, the next free one ten further on is used.
+start_session() {
+  local display_number="$1" screen="$2"
+  SESSION_DIR=$(mktemp -d /tmp/velquor-wine.XXXXXX)
+  trap end_session EXIT
+  local attempt
+  for attempt in 0 1 2 3 4 5; do
+    local number=$((display_number + attempt * 10))
+    [ -e "/tmp/.X${number}-lock" ] && continue
+    Xvfb ":${number}" -screen 0 "$screen" -nolisten tcp >"$SESSION_DIR/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":${number}"
+    local tries
+    for tries in $(seq 50); do
+      xwininfo -root >/dev/null 2>&1 && break
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    xwininfo -root >/dev/null 2>&1 && break
+    kill "$XVFB_PID" 2>/dev/null
+    XVFB_PID=""
+  done
+  [ -n "$XVFB_PID" ] || fail "no X server could be started near display :$display_number"
+  export WINEPREFIX="$SESSION_DIR/prefix" WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
+  "$WINE_LOADER" wineboot -i >"$SESSION_DIR/wineboot.log" 2>&1 || fail "wineboot failed"
+  "$WINE_SERVER" -w
+}
+
+# Every program of the prefix then runs inside a Wine desktop of this size (e.g. 640x480).
+use_virtual_desktop() {
+  "$WINE_LOADER" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+  "$WINE_LOADER" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$1" /f \
+    >/dev/null 2>&1
+  "$WINE_SERVER" -w
+}
+
+# launch_intro EXE: starts the program directly, so that its own exit status comes back; its
+# standard error goes to $SESSION_DIR/stderr.txt.
+launch_intro() {
+  "$WINE_LOADER" "$1" >"$SESSION_DIR/stdout.txt" 2>"$SESSION_DIR/stderr.txt" &
+  INTRO_PID=$!
+}
+
+intro_is_running() {
+  kill -0 "$INTRO_PID" 2>/dev/null
+}
+
+# wait_for_exit SECONDS: sets INTRO_STATUS; fails the test if the program does not end in time.
+wait_for_exit() {
+  local deadline=$((SECONDS + $1))
+  while intro_is_running; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the intro did not end within $1 s"
+    sleep 0.1
+  done
+  wait "$INTRO_PID"
+  INTRO_STATUS=$?
+  INTRO_PID=""
+}
+
+# wait_for_window_of_size WIDTHxHEIGHT SECONDS: waits until a top-level X window of that size
+# exists (the Wine desktop after the display mode change, for instance).
+wait_for_window_of_size() {
+  local size="$1" deadline=$((SECONDS + $2))
+  until xwininfo -root -children 2>/dev/null | grep -q " ${size}+"; do
+    intro_is_running || fail "the intro ended while waiting for a ${size} window"
+    [ "$SECONDS" -lt "$deadline" ] || fail "no ${size} window appeared within $2 s"
+    sleep 0.1
+  done
+}
+
+# wait_for_window_named NAME SECONDS: waits for a window with that title (an error box's
+# caption, for instance).
+wait_for_window_named() {
+  local name="$1" deadline=$((SECONDS + $2))
+  until xdotool search --name "^${name}\$" >/dev/null 2>&1; do
+    intro_is_running || fail "the intro ended while waiting for the window \"$name\""
+    [ "$SECONDS" -lt "$deadline" ] || fail "no window \"$name\" appeared within $2 s"
+    sleep 0.1
+  done
+}
+
+# save_top_left PNG: a picture of the screen's top-left 320x240 pixels, where the intro's
+# frame is drawn.
+save_top_left() {
+  xwd -root -silent | convert xwd:- -crop 320x240+0+0 +repage "png:$1"
+}
+
+# count_pixels PNG RRGGBB [GEOMETRY]: how many pixels of exactly that colour the picture has,
+# within the region WIDTHxHEIGHT+X+Y if given.
+count_pixels() {
+  local picture="$1" colour="$2" region="${3:-}"
+  local crop=()
+  [ -n "$region" ] && crop=(-crop "$region" +repage)
+  convert "$picture" "${crop[@]}" -alpha off -depth 8 txt:- | grep -ci "#${colour} "
+}
+
+# press KEY: sends a key to the intro. With no window manager the X server gives the keyboard
+# to the window under the pointer, so the pointer goes to the intro's frame first.
+press() {
+  xdotool mousemove 160 120 key "$1"
+}
