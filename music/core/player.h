@@ -31,6 +31,21 @@ struct Position {
   int row = 0;
 };
 
+// What one channel sounds like right now, as the sound chip has it: for tests and displays.
+struct ChannelState {
+  int period = 0;         // the period the chip plays at (0: held still)
+  int volume = 0;         // 0..64
+  int sample = 0;         // the sample (1..31) whose bytes are playing, 0 when silent
+  uint32_t position = 0;  // bytes into that sample
+};
+
+// Where the sequencer is within a row, for tests and displays.
+struct TickState {
+  int tick = 0;   // ticks since the row was read
+  int speed = 0;  // ticks per row
+  int tempo = 0;  // beats per minute: a tick lasts 2.5 / tempo seconds
+};
+
 // Called by Render whenever a new row starts (and once with ended = true when the song ends,
 // before looping or stopping). Runs on the rendering thread.
 using RowListener = void (*)(void* user, Position position, bool ended);
@@ -72,6 +87,10 @@ class Player {
   const char* Name() const;
 
   void SetRowListener(RowListener listener, void* user);
+
+  // Read-only views of the playback; channel is 0..3 (anything else reads as silent).
+  ChannelState Channel(int channel) const;
+  TickState Ticks() const;
 
  private:
   struct State;

@@ -1,0 +1,180 @@
+#include "mixer.h"
+
+#include "player.h"
+
+namespace velquor::music {
+namespace {
+
+// The PAL Amiga's sound clock: a channel at period p plays kPalClock / p bytes a second.
+constexpr uint64_t kPalClock = 3546895;
+constexpr int kLowestChipPeriod = 113;
+// About 1.5 ms: short enough to keep attacks crisp, long enough to remove the click.
+constexpr int kRampFrames = 64;
+constexpr int kChunkFrames = 256;
+// A sample byte interpolated to 16 bits, times a gain of up to 16384 (volume 64, full side,
+// amplify 100), is at most 2^29; each stream adds it shifted down by kStreamShift so that eight
+// streams (four voices and their fading tails) cannot overflow, and the sum is shifted down by
+// kOutputShift to 16 bits: one full channel at amplify 50 reaches half of full scale.
+constexpr int kStreamShift = 4;
+constexpr int kOutputShift = 10;
+
+int Clamp(int value, int low, int high) {
+  return value < low ? low : value > high ? high : value;
+}
+
+void Retarget(Gains& gains, int32_t left, int32_t right, int frames) {
+  left <<= 16;
+  right <<= 16;
+  if (frames == 0 || (gains.left == left && gains.right == right)) {
+    gains = Gains{left, right, 0, 0, 0, left, right};
+    return;
+  }
+  gains.target_left = left;
+  gains.target_right = right;
+  gains.left_step = (left - gains.left) / frames;
+  gains.right_step = (right - gains.right) / frames;
+  gains.ramp_frames = frames;
+}
+
+// One 16-bit value between sample bytes `a` and `b`, `fraction` (0..255) of the way.
+inline int Interpolate(int a, int b, uint32_t fraction) {
+  return a * 256 + (b - a) * static_cast<int>(fraction);
+}
+
+// Mixes `frames` frames reading bytes `data[index]` and `data[index + 1]`, which the caller has
+// checked lie inside the playing block for all of them.
+void MixRun(const int8_t* data, uint64_t& position, uint64_t step, Gains& gains, int32_t* mix,
+            int frames) {
+  while (gains.ramp_frames > 0 && frames > 0) {
+    const uint32_t index = static_cast<uint32_t>(position >> 32);
+    const int value =
+        Interpolate(data[index], data[index + 1], static_cast<uint32_t>(position) >> 24);
+    mix[0] += (value * (gains.left >> 16)) >> kStreamShift;
+    mix[1] += (value * (gains.right >> 16)) >> kStreamShift;
+    gains.left += gains.left_step;
+    gains.right += gains.right_step;
+    if (--gains.ramp_frames == 0) gains.Pass(0);
+    position += step;
+    mix += 2;
+    --frames;
+  }
+  const int left = gains.left >> 16;
+  const int right = gains.right >> 16;
+  if (left == 0 && right == 0) {
+    position += step * static_cast<uint64_t>(frames);
+    return;
+  }
+  for (int i = 0; i < frames; ++i) {
+    const uint32_t index = static_cast<uint32_t>(position >> 32);
+    const int value =
+        Interpolate(data[index], data[index + 1], static_cast<uint32_t>(position) >> 24);
+    mix[2 * i] += (value * left) >> kStreamShift;
+    mix[2 * i + 1] += (value * right) >> kStreamShift;
+    position += step;
+  }
+}
+
+// Mixes `frames` frames of a stream into `mix`, following it across block ends.
+void MixStream(SampleStream& stream, uint64_t step, Gains& gains, const int8_t* memory,
+               int32_t* mix, int frames) {
+  while (frames > 0 && stream.running && stream.TakeNextIfSilent()) {
+    const int8_t* data = memory + stream.playing.start;
+    const uint32_t length = stream.playing.length;
+    const uint32_t index = static_cast<uint32_t>(stream.position >> 32);
+    int run = 1;
+    if (index + 1 < length) {
+      const uint64_t last = uint64_t{length - 1} << 32;
+      const uint64_t reachable = step ? (last - stream.position + step - 1) / step : frames;
+      run = reachable < static_cast<uint64_t>(frames) ? static_cast<int>(reachable) : frames;
+      MixRun(data, stream.position, step, gains, mix, run);
+    } else {
+      // The last byte of a block leads into the first byte of the block the chip takes next.
+      int8_t pair[2] = {data[index],
+                        stream.next.Audible() ? memory[stream.next.start] : static_cast<int8_t>(0)};
+      uint64_t position = stream.position & 0xFFFFFFFFu;
+      MixRun(pair, position, step, gains, mix, 1);
+      stream.position += step;
+    }
+    mix += 2 * run;
+    frames -= run;
+    if ((stream.position >> 32) >= length) {
+      stream.position -= uint64_t{length} << 32;
+      stream.playing = stream.next;
+      if ((stream.position >> 32) >= stream.playing.length) stream.position = 0;
+    }
+  }
+  // Whatever is left of a ramp over silence is over by the time sound comes back.
+  if (frames > 0) gains.Pass(frames);
+}
+
+}  // namespace
+
+uint64_t StepForPeriod(uint16_t period) {
+  if (period == 0) return 0;
+  const uint64_t chip_period = period < kLowestChipPeriod ? kLowestChipPeriod : period;
+  return (kPalClock << 32) / (chip_period * kSampleRate);
+}
+
+void Mixer::SetSeparation(int percent) {
+  separation_ = Clamp(percent, 0, 100);
+}
+
+void Mixer::SetAmplify(int amount) {
+  amplify_ = Clamp(amount, 0, 100);
+}
+
+void Mixer::PrepareVoice(int channel, Voice& voice) {
+  // Channels 0 and 3 lean left, 1 and 2 right; at separation 0 both sides weigh 128 of 256.
+  const bool leans_left = channel == 0 || channel == 3;
+  const int near_side = 128 + 128 * separation_ / 100;
+  const int far_side = 256 - near_side;
+  const int loudness = voice.volume * amplify_;
+  const int32_t left = loudness * (leans_left ? near_side : far_side) / 100;
+  const int32_t right = loudness * (leans_left ? far_side : near_side) / 100;
+  voice.step = StepForPeriod(voice.period);
+  if (voice.restarted) {
+    voice.restarted = false;
+    if (ramping_) {
+      voice.tail_gains = voice.gains;
+      Retarget(voice.tail_gains, 0, 0, kRampFrames);
+      voice.gains = Gains{};
+    } else {
+      voice.tail.running = false;
+    }
+  }
+  Retarget(voice.gains, left, right, ramping_ ? kRampFrames : 0);
+}
+
+void Mixer::Mix(Voice* voices, const int8_t* memory, int16_t* out, size_t frames) {
+  for (int channel = 0; channel < 4; ++channel) PrepareVoice(channel, voices[channel]);
+  int32_t mix[2 * kChunkFrames];
+  while (frames > 0) {
+    const int chunk = frames < kChunkFrames ? static_cast<int>(frames) : kChunkFrames;
+    for (int i = 0; i < 2 * chunk; ++i) mix[i] = 0;
+    for (int channel = 0; channel < 4; ++channel) {
+      Voice& voice = voices[channel];
+      MixStream(voice.stream, voice.step, voice.gains, memory, mix, chunk);
+      if (voice.tail.running) {
+        MixStream(voice.tail, voice.tail_step, voice.tail_gains, memory, mix, chunk);
+        if (voice.tail_gains.ramp_frames == 0) voice.tail.running = false;
+      }
+    }
+    for (int i = 0; i < 2 * chunk; ++i) {
+      out[i] = static_cast<int16_t>(Clamp(mix[i] >> kOutputShift, -32768, 32767));
+    }
+    out += 2 * chunk;
+    frames -= static_cast<size_t>(chunk);
+  }
+}
+
+void Mixer::Skip(Voice* voices, size_t frames) {
+  for (int channel = 0; channel < 4; ++channel) {
+    Voice& voice = voices[channel];
+    PrepareVoice(channel, voice);
+    voice.stream.Advance(voice.step * frames);
+    voice.gains.Pass(voice.gains.ramp_frames);
+    voice.tail.running = false;
+  }
+}
+
+}  // namespace velquor::music

@@ -1,0 +1,64 @@
+// A four-channel ProTracker module after loading: read-only, every length and loop already made
+// safe, so that the sequencer and the mixer can use it without checking anything again. Sample
+// data lives in one block of memory; each sample is a range of it. Patterns stay in the file's
+// packed four-byte cells and are unpacked one row at a time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "player.h"
+
+namespace velquor::music {
+
+inline constexpr int kChannels = 4;
+inline constexpr int kSamples = 31;
+inline constexpr int kRowsPerPattern = 64;
+inline constexpr int kMaxOrders = 128;
+inline constexpr int kCellBytes = 4;
+inline constexpr int kPatternBytes = kRowsPerPattern * kChannels * kCellBytes;
+
+// One sample, in bytes. Tracker files count in 16-bit words; the loader has checked that
+// start + length and loop_start + loop_length all lie inside the module's sample memory.
+// A sample without a loop has loop_start 0 and loop_length 2, as the tracker stores it.
+struct Sample {
+  uint32_t start = 0;
+  uint32_t length = 0;
+  uint32_t loop_start = 0;
+  uint32_t loop_length = 2;
+  uint8_t finetune = 0;  // 0..15: 0..7 sharpen, 8..15 are -8..-1
+  uint8_t volume = 0;    // 0..64
+};
+
+// One cell of a pattern, unpacked.
+struct Cell {
+  uint16_t note_word = 0;  // the period (low 12 bits) and the high nibble of the sample number
+  uint8_t sample = 0;      // 0 = none, 1..31
+  uint8_t effect = 0;      // 0x0..0xF
+  uint8_t parameter = 0;
+  uint16_t Period() const { return note_word & 0xFFF; }
+};
+
+struct Module {
+  char title[21] = {};
+  Sample samples[kSamples];
+  uint8_t orders[kMaxOrders] = {};
+  int order_count = 1;
+  int pattern_count = 0;
+  std::unique_ptr<uint8_t[]> patterns;      // pattern_count * kPatternBytes
+  std::unique_ptr<int8_t[]> sample_memory;  // every sample, then kSampleGuardBytes of zeros
+  uint32_t sample_memory_size = 0;          // without the guard
+
+  // The cell at a row of the pattern an order plays; an order naming a pattern the file does not
+  // hold plays as empty rows.
+  Cell CellAt(int order, int row, int channel) const;
+};
+
+// Zero bytes after the last sample, so that reading one sample past any range stays in memory.
+inline constexpr uint32_t kSampleGuardBytes = 4;
+
+// Parses `size` bytes of a module file into `module`; on failure `module` is left unchanged.
+LoadError ParseModule(const uint8_t* data, size_t size, Module* module);
+
+}  // namespace velquor::music

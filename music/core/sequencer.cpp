@@ -1,0 +1,497 @@
+#include "sequencer.h"
+
+#include "period_table.h"
+
+namespace velquor::music {
+namespace {
+
+// Index of the first period in a finetune row at or below `period`; the row's closing 0 stops
+// the scan at kNotesPerFinetune, unless the period has slid below zero.
+int NoteIndexAtOrBelow(const int16_t* row, int period) {
+  int index = 0;
+  while (index < kNotesPerFinetune && period < row[index]) ++index;
+  return index;
+}
+
+// Depth of the vibrato or tremolo wave at `position` for a wave control nibble.
+int WaveValue(int wave, uint8_t position, uint8_t ramp_position) {
+  const int step = (position >> 2) & 0x1F;
+  switch (wave & 3) {
+    case 0:
+      return kVibratoSine[step];
+    case 1:
+      return ramp_position < 128 ? step << 3 : 255 - (step << 3);
+    default:
+      return 255;
+  }
+}
+
+}  // namespace
+
+Block Sequencer::Channel::TriggerBlock() const {
+  if (!has_sample) return Block{};
+  return Block{start, uint32_t{length} * 2, sample};
+}
+
+Block Sequencer::Channel::LoopBlock() const {
+  if (!has_sample) return Block{};
+  return Block{loop_start, uint32_t{repeat_words} * 2, sample};
+}
+
+void Sequencer::Reset(const Module* module) {
+  *this = Sequencer();
+  module_ = module;
+  tick_ = speed_ - 1;
+}
+
+void Sequencer::JumpTo(Position position) {
+  order_ = position.order;
+  row_ = position.row;
+  played_ = position;
+  tick_ = speed_ - 1;
+  break_row_ = 0;
+  position_jump_ = jump_to_order_ = loop_jump_ = false;
+  delay_rows_ = delay_left_ = 0;
+  pending_tempo_ = 0;
+  ForgetPlayedRows();
+}
+
+void Sequencer::ForgetPlayedRows() {
+  for (uint64_t& rows : played_rows_) rows = 0;
+  stop_requested_ = false;
+  wrapped_ = false;
+}
+
+bool Sequencer::RowPlayed(int order, int row) const {
+  return (played_rows_[order] >> row) & 1;
+}
+
+TickEvent Sequencer::Tick(Voice* voices) {
+  TickEvent event;
+  const bool row_tick = tick_ + 1 >= speed_;
+  if (row_tick && delay_left_ == 0 && (stop_requested_ || wrapped_ || RowPlayed(order_, row_))) {
+    event.song_end = true;
+    return event;
+  }
+  if (pending_tempo_ != 0) {
+    tempo_ = pending_tempo_;
+    pending_tempo_ = 0;
+  }
+  ++tick_;
+  if (!row_tick) {
+    for (int i = 0; i < kChannels; ++i) TickEffects(channels_[i], voices[i]);
+    if (position_jump_) NextPosition();
+    return event;
+  }
+
+  tick_ = 0;
+  if (delay_left_ == 0) {
+    event.new_row = true;
+    played_ = Position{order_, row_};
+    played_rows_[order_] |= uint64_t{1} << row_;
+    if (stop_pending_) {
+      for (int i = 0; i < kChannels; ++i) voices[i].Stop();
+    }
+    stop_pending_ = false;
+    for (int i = 0; i < kChannels; ++i) {
+      ReadRow(channels_[i], voices[i], i);
+      voices[i].volume = static_cast<uint8_t>(channels_[i].volume);
+      voices[i].stream.next = channels_[i].LoopBlock();
+    }
+  } else {
+    for (int i = 0; i < kChannels; ++i) TickEffects(channels_[i], voices[i]);
+  }
+
+  ++row_;
+  if (delay_rows_ != 0) {
+    delay_left_ = delay_rows_;
+    delay_rows_ = 0;
+  }
+  // A delayed row is played again until its repeats run out.
+  if (delay_left_ != 0 && --delay_left_ != 0) --row_;
+  if (loop_jump_) {
+    row_ = break_row_;
+    break_row_ = 0;
+    loop_jump_ = false;
+  }
+  if (row_ >= kRowsPerPattern || position_jump_) NextPosition();
+  return event;
+}
+
+void Sequencer::NextPosition() {
+  row_ = break_row_;
+  break_row_ = 0;
+  position_jump_ = false;
+  const int natural_next = order_ + 1;
+  int next = ((jump_to_order_ ? jump_order_ : order_) + 1) & 0x7F;
+  if (jump_to_order_ && next != natural_next) stop_pending_ = stop_on_jump_;
+  jump_to_order_ = false;
+  if (next >= module_->order_count) {
+    next = 0;
+    wrapped_ = true;
+  }
+  order_ = next;
+}
+
+void Sequencer::ReadRow(Channel& channel, Voice& voice, int index) {
+  // An empty row before this one leaves the period a vibrato or arpeggio bent where it was.
+  if (channel.note_word == 0 && channel.command == 0) voice.period = channel.period;
+  const Cell cell = module_->CellAt(order_, row_, index);
+  channel.note_word = cell.note_word;
+  channel.command = static_cast<uint16_t>((cell.effect << 8) | cell.parameter);
+
+  if (cell.sample >= 1 && cell.sample <= kSamples) {
+    const Sample& sample = module_->samples[cell.sample - 1];
+    channel.has_sample = true;
+    channel.sample = cell.sample;
+    channel.start = sample.start;
+    channel.finetune = sample.finetune;
+    channel.volume = sample.volume;
+    channel.length = static_cast<uint16_t>(sample.length / 2);
+    channel.repeat_words = static_cast<uint16_t>(sample.loop_length / 2);
+    const uint32_t repeat = sample.loop_start / 2;
+    if (repeat > 0) {
+      channel.loop_start = sample.start + repeat * 2;
+      channel.length = static_cast<uint16_t>(repeat + channel.repeat_words);
+    } else {
+      channel.loop_start = sample.start;
+    }
+  }
+
+  if (cell.Period() == 0) {
+    RowEffects(channel, voice);
+    return;
+  }
+  const uint8_t effect = channel.effect();
+  if ((channel.command & 0xFF0) == 0xE50) {
+    channel.finetune = channel.command & 0xF;
+    TriggerNote(channel, voice);
+  } else if (effect == 0x3 || effect == 0x5) {
+    SetTonePortamento(channel);
+    RowEffects(channel, voice);
+  } else if (effect == 0x9) {
+    // The offset is applied here and again after the trigger: the tracker's own double step.
+    RowEffects(channel, voice);
+    TriggerNote(channel, voice);
+  } else {
+    TriggerNote(channel, voice);
+  }
+}
+
+void Sequencer::TriggerNote(Channel& channel, Voice& voice) {
+  const int16_t* finetune_zero = FinetuneRow(0);
+  const int index = NoteIndexAtOrBelow(finetune_zero, channel.note_word & 0xFFF);
+  channel.period = FinetuneRow(channel.finetune)[index];
+  // A delayed note keeps its period to itself until the delay's tick starts it.
+  if ((channel.command & 0xFF0) != 0xED0) {
+    if ((channel.wave_control & 0x04) == 0) channel.vibrato_position = 0;
+    if ((channel.wave_control & 0x40) == 0) channel.tremolo_position = 0;
+    voice.stream.next = channel.TriggerBlock();
+    voice.period = static_cast<uint16_t>(channel.period);
+    voice.Start();
+  }
+  RowEffects(channel, voice);
+}
+
+void Sequencer::Retrigger(Channel& channel, Voice& voice) {
+  voice.stream.next = channel.TriggerBlock();
+  voice.period = static_cast<uint16_t>(channel.period);
+  voice.Start();
+  voice.stream.next = channel.LoopBlock();
+}
+
+// The effects that act once, when their row is read.
+void Sequencer::RowEffects(Channel& channel, Voice& voice) {
+  const uint8_t parameter = channel.parameter();
+  switch (channel.effect()) {
+    case 0x9:
+      SampleOffset(channel);
+      return;
+    case 0xB:
+      jump_order_ = parameter - 1;
+      jump_to_order_ = true;
+      break_row_ = 0;
+      position_jump_ = true;
+      return;
+    case 0xD:
+      break_row_ = (parameter >> 4) * 10 + (parameter & 0xF);
+      if (break_row_ > 63) break_row_ = 0;
+      position_jump_ = true;
+      return;
+    case 0xE:
+      ExtendedEffects(channel, voice);
+      return;
+    case 0xF:
+      SetSpeed(channel);
+      return;
+    case 0xC:
+      channel.volume = parameter > 64 ? 64 : parameter;
+      return;
+    default:
+      voice.period = static_cast<uint16_t>(channel.period);
+  }
+}
+
+// The effects that act on every tick after the first, and on repeats of a delayed row.
+void Sequencer::TickEffects(Channel& channel, Voice& voice) {
+  const uint8_t effect = channel.effect();
+  if ((channel.command & 0xFFF) != 0) {
+    switch (effect) {
+      case 0x0:
+        Arpeggio(channel, voice);
+        break;
+      case 0x1:
+        channel.period = static_cast<int16_t>(channel.period - channel.parameter());
+        if ((channel.period & 0xFFF) < kLowestSlidePeriod) {
+          channel.period = static_cast<int16_t>((channel.period & 0xF000) | kLowestSlidePeriod);
+        }
+        voice.period = channel.period & 0xFFF;
+        break;
+      case 0x2:
+        channel.period = static_cast<int16_t>(channel.period + channel.parameter());
+        if ((channel.period & 0xFFF) > kHighestSlidePeriod) {
+          channel.period = static_cast<int16_t>((channel.period & 0xF000) | kHighestSlidePeriod);
+        }
+        voice.period = channel.period & 0xFFF;
+        break;
+      case 0x3:
+        if (channel.parameter() != 0) {
+          channel.porta_speed = channel.parameter();
+          channel.command &= 0xFF00;
+        }
+        TonePortamento(channel, voice);
+        break;
+      case 0x4:
+        if ((channel.command & 0x0F) != 0) {
+          channel.vibrato_command = (channel.vibrato_command & 0xF0) | (channel.command & 0x0F);
+        }
+        if ((channel.command & 0xF0) != 0) {
+          channel.vibrato_command = (channel.command & 0xF0) | (channel.vibrato_command & 0x0F);
+        }
+        Vibrato(channel, voice);
+        break;
+      case 0x5:
+        TonePortamento(channel, voice);
+        break;
+      case 0x6:
+        Vibrato(channel, voice);
+        break;
+      case 0xE:
+        ExtendedEffects(channel, voice);
+        break;
+      default:
+        voice.period = static_cast<uint16_t>(channel.period);
+        if (effect == 0x7) Tremolo(channel, voice);
+        break;
+    }
+    // Volume slides ride along with 5xy and 6xy.
+    if (effect == 0x5 || effect == 0x6 || effect == 0xA) {
+      const uint8_t parameter = channel.parameter();
+      if ((parameter & 0xF0) == 0) {
+        channel.volume -= parameter & 0x0F;
+        if (channel.volume < 0) channel.volume = 0;
+      } else {
+        channel.volume += parameter >> 4;
+        if (channel.volume > 64) channel.volume = 64;
+      }
+    }
+  }
+  // Tremolo sets the chip's volume itself; everything else restores the channel's own.
+  if (effect != 0x7) voice.volume = static_cast<uint8_t>(channel.volume);
+}
+
+void Sequencer::ExtendedEffects(Channel& channel, Voice& voice) {
+  const int value = channel.command & 0x0F;
+  switch ((channel.command >> 4) & 0x0F) {
+    case 0x1:
+    case 0x2:
+      if (tick_ == 0) {
+        // Fine slides: the same clamps as 1xx and 2xx, by the low nibble, once.
+        const bool up = ((channel.command >> 4) & 0x0F) == 0x1;
+        channel.period = static_cast<int16_t>(channel.period + (up ? -value : value));
+        if (up && (channel.period & 0xFFF) < kLowestSlidePeriod) {
+          channel.period = static_cast<int16_t>((channel.period & 0xF000) | kLowestSlidePeriod);
+        } else if (!up && (channel.period & 0xFFF) > kHighestSlidePeriod) {
+          channel.period = static_cast<int16_t>((channel.period & 0xF000) | kHighestSlidePeriod);
+        }
+        voice.period = channel.period & 0xFFF;
+      }
+      return;
+    case 0x3:
+      channel.glissando = static_cast<uint8_t>(value);
+      return;
+    case 0x4:
+      channel.wave_control = static_cast<uint8_t>((channel.wave_control & 0xF0) | value);
+      return;
+    case 0x5:
+      channel.finetune = static_cast<uint8_t>(value);
+      return;
+    case 0x6:
+      PatternLoop(channel);
+      return;
+    case 0x7:
+      channel.wave_control = static_cast<uint8_t>((value << 4) | (channel.wave_control & 0x0F));
+      return;
+    case 0x9:
+      if (value > 0 && !(tick_ == 0 && (channel.note_word & 0xFFF) != 0) && tick_ % value == 0) {
+        Retrigger(channel, voice);
+      }
+      return;
+    case 0xA:
+      if (tick_ == 0) {
+        channel.volume += value;
+        if (channel.volume > 64) channel.volume = 64;
+      }
+      return;
+    case 0xB:
+      if (tick_ == 0) {
+        channel.volume -= value;
+        if (channel.volume < 0) channel.volume = 0;
+      }
+      return;
+    case 0xC:
+      if (tick_ == value) channel.volume = 0;
+      return;
+    case 0xD:
+      if (tick_ == value && (channel.note_word & 0xFFF) != 0) Retrigger(channel, voice);
+      return;
+    case 0xE:
+      if (tick_ == 0 && delay_left_ == 0) delay_rows_ = value + 1;
+      return;
+    default:
+      // E0x (the Amiga's audio filter), E8x (unused by the tracker) and EFx (invert loop,
+      // which rewrites sample memory) have no effect here.
+      return;
+  }
+}
+
+void Sequencer::PatternLoop(Channel& channel) {
+  if (tick_ != 0) return;
+  const int count = channel.command & 0x0F;
+  if (count == 0) {
+    channel.loop_row = static_cast<uint8_t>(row_);
+    return;
+  }
+  if (channel.loop_count == 0) {
+    channel.loop_count = static_cast<uint8_t>(count);
+  } else if (--channel.loop_count == 0) {
+    return;
+  }
+  break_row_ = channel.loop_row;
+  loop_jump_ = true;
+  // The rows about to repeat are played again on purpose, not because the song came round.
+  for (int row = channel.loop_row; row <= row_ && row < kRowsPerPattern; ++row) {
+    played_rows_[order_] &= ~(uint64_t{1} << row);
+  }
+}
+
+void Sequencer::SampleOffset(Channel& channel) {
+  if (channel.parameter() != 0) channel.sample_offset = channel.parameter();
+  const uint16_t offset_words = static_cast<uint16_t>(channel.sample_offset << 7);
+  // The tracker compares as signed words, so on samples over 64 KiB every offset gives silence.
+  if (static_cast<int16_t>(offset_words) < static_cast<int16_t>(channel.length)) {
+    channel.length = static_cast<uint16_t>(channel.length - offset_words);
+    channel.start += uint32_t{offset_words} * 2;
+  } else {
+    channel.length = 1;
+  }
+}
+
+void Sequencer::SetSpeed(Channel& channel) {
+  const uint8_t value = channel.parameter();
+  if (value == 0) {
+    stop_requested_ = true;
+  } else if (value < 32) {
+    speed_ = value;
+    tick_ = 0;
+  } else {
+    pending_tempo_ = value;
+  }
+}
+
+void Sequencer::SetTonePortamento(Channel& channel) {
+  const int16_t* row = FinetuneRow(channel.finetune);
+  int index = NoteIndexAtOrBelow(row, channel.note_word & 0xFFF);
+  // Negative finetunes aim one note lower, as the tracker's search ends one step further on.
+  if ((channel.finetune & 8) != 0 && index > 0) --index;
+  channel.wanted_period = row[index];
+  channel.slide_down = false;
+  if (channel.period == channel.wanted_period) {
+    channel.wanted_period = 0;
+  } else if (channel.period > channel.wanted_period) {
+    channel.slide_down = true;
+  }
+}
+
+void Sequencer::TonePortamento(Channel& channel, Voice& voice) {
+  if (channel.wanted_period <= 0) return;
+  if (channel.slide_down) {
+    channel.period = static_cast<int16_t>(channel.period - channel.porta_speed);
+    if (channel.period <= channel.wanted_period) {
+      channel.period = channel.wanted_period;
+      channel.wanted_period = 0;
+    }
+  } else {
+    channel.period = static_cast<int16_t>(channel.period + channel.porta_speed);
+    if (channel.period >= channel.wanted_period) {
+      channel.period = channel.wanted_period;
+      channel.wanted_period = 0;
+    }
+  }
+  if (channel.glissando == 0) {
+    voice.period = static_cast<uint16_t>(channel.period);
+  } else {
+    // Glissando: the chip hears the slide in whole notes of the channel's finetune.
+    const int16_t* row = FinetuneRow(channel.finetune);
+    int index = NoteIndexAtOrBelow(row, channel.period);
+    if (channel.period < row[index]) index = kNotesPerFinetune - 1;
+    voice.period = static_cast<uint16_t>(row[index]);
+  }
+}
+
+void Sequencer::Vibrato(Channel& channel, Voice& voice) {
+  const int depth =
+      (WaveValue(channel.wave_control, channel.vibrato_position, channel.vibrato_position) *
+       (channel.vibrato_command & 0xF)) >>
+      7;
+  const int bent = channel.vibrato_position < 128 ? channel.period + depth : channel.period - depth;
+  voice.period = static_cast<uint16_t>(bent);
+  channel.vibrato_position =
+      static_cast<uint8_t>(channel.vibrato_position + ((channel.vibrato_command >> 2) & 0x3C));
+}
+
+void Sequencer::Tremolo(Channel& channel, Voice& voice) {
+  if ((channel.command & 0x0F) != 0) {
+    channel.tremolo_command = (channel.tremolo_command & 0xF0) | (channel.command & 0x0F);
+  }
+  if ((channel.command & 0xF0) != 0) {
+    channel.tremolo_command = (channel.command & 0xF0) | (channel.tremolo_command & 0x0F);
+  }
+  // The tracker's ramp wave looks at the vibrato's position, not the tremolo's.
+  const int depth =
+      (WaveValue(channel.wave_control >> 4, channel.tremolo_position, channel.vibrato_position) *
+       (channel.tremolo_command & 0xF)) >>
+      6;
+  int volume = channel.tremolo_position < 128 ? channel.volume + depth : channel.volume - depth;
+  if (volume > 64) volume = 64;
+  if (volume < 0) volume = 0;
+  voice.volume = static_cast<uint8_t>(volume);
+  channel.tremolo_position =
+      static_cast<uint8_t>(channel.tremolo_position + ((channel.tremolo_command >> 2) & 0x3C));
+}
+
+void Sequencer::Arpeggio(Channel& channel, Voice& voice) {
+  const int step = tick_ % 3;
+  if (step == 0) {
+    voice.period = static_cast<uint16_t>(channel.period);
+    return;
+  }
+  const int offset = step == 1 ? channel.parameter() >> 4 : channel.parameter() & 0xF;
+  const int16_t* row = FinetuneRow(channel.finetune);
+  // Past the top note the lookup runs on into the next row of the table, as on the tracker.
+  const int index = NoteIndexAtOrBelow(row, channel.period);
+  if (channel.period < row[index]) return;
+  voice.period = static_cast<uint16_t>(row[index + offset]);
+}
+
+}  // namespace velquor::music

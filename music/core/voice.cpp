@@ -1,0 +1,47 @@
+#include "voice.h"
+
+namespace velquor::music {
+
+void SampleStream::Advance(uint64_t distance) {
+  while (running && distance > 0) {
+    if (!TakeNextIfSilent()) return;
+    const uint64_t end = uint64_t{playing.length} << 32;
+    if (distance < end - position) {
+      position += distance;
+      return;
+    }
+    distance -= end - position;
+    position = 0;
+    playing = next;
+    // Looping over the same block: whole turns change nothing.
+    if (playing.Audible() && playing.start == next.start && playing.length == next.length) {
+      distance %= uint64_t{playing.length} << 32;
+    }
+  }
+}
+
+bool SampleStream::TakeNextIfSilent() {
+  if (playing.Audible()) return true;
+  if (!next.Audible()) return false;
+  playing = next;
+  position = 0;
+  return true;
+}
+
+void Voice::Start() {
+  tail = stream;
+  tail_step = step;
+  restarted = true;
+  stream.playing = stream.next;
+  stream.position = 0;
+  stream.running = true;
+}
+
+void Voice::Stop() {
+  tail = stream;
+  tail_step = step;
+  restarted = true;
+  stream.running = false;
+}
+
+}  // namespace velquor::music
