@@ -29,7 +29,8 @@ double PhaseAt(const Voice& voice, long long position) {
 double Wave(Shape shape, double phase, double duty) {
   switch (shape) {
     case Shape::kPulse:
-      return phase < duty ? 1.0 : -1.0;
+      // Less the pulse's average, so a narrow pulse carries no offset to click on and off.
+      return (phase < duty ? 1.0 : -1.0) - (2.0 * duty - 1.0);
     case Shape::kSaw:
       return 1.0 - 2.0 * phase;
     case Shape::kTriangle:

@@ -39,16 +39,17 @@ int Peak(const std::vector<int8_t>& pcm) {
   return peak;
 }
 
-TEST(SampleSynth, PulseSpendsItsDutyHigh) {
+TEST(SampleSynth, PulseSpendsItsDutyHighAndAveragesZero) {
   SampleRecipe pulse = Pitched(Shape::kPulse, 64, 0, 64);
   pulse.tone.cycle = 32;
   pulse.tone.duty = 25;
   const std::vector<int8_t> pcm = SynthesiseSample(pulse);
   ASSERT_EQ(pcm.size(), 64u);
+  // High at +1.5 and low at -0.5 before scaling: the average is taken out.
   EXPECT_EQ(std::count(pcm.begin(), pcm.end(), 127), 16);
-  EXPECT_EQ(std::count(pcm.begin(), pcm.end(), -127), 48);
+  EXPECT_EQ(std::count(pcm.begin(), pcm.end(), -42), 48);
   EXPECT_EQ(pcm[0], 127);
-  EXPECT_EQ(pcm[8], -127);
+  EXPECT_EQ(pcm[8], -42);
 }
 
 TEST(SampleSynth, LevelSetsThePeak) {
