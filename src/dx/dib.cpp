@@ -10,6 +10,9 @@ constexpr uint32_t kInfoHeaderSize = 40;
 constexpr size_t kHeadersSize = kFileHeaderSize + kInfoHeaderSize;
 constexpr uint32_t kUncompressed = 0;
 
+// Byte counts go into messages as %llu: the Windows C library does not know %zu.
+using Wide = unsigned long long;
+
 uint32_t Little16(const uint8_t* bytes) {
   return bytes[0] | bytes[1] << 8;
 }
@@ -31,7 +34,7 @@ struct Layout {
 
 Status ReadLayout(const uint8_t* data, size_t size, Layout* layout) {
   if (size < kFileHeaderSize) {
-    return Status::Errorf("bitmap is %zu bytes, shorter than its 14-byte file header", size);
+    return Status::Errorf("bitmap is %llu bytes, shorter than its 14-byte file header", Wide{size});
   }
   if (data[0] != 'B' || data[1] != 'M') {
     return Status::Error("bitmap does not start with \"BM\"");
@@ -39,7 +42,7 @@ Status ReadLayout(const uint8_t* data, size_t size, Layout* layout) {
   const uint32_t declared_size = Little32(data + 2);
   const uint32_t data_offset = Little32(data + 10);
   if (size < kFileHeaderSize + 4) {
-    return Status::Errorf("bitmap is %zu bytes and ends inside its info header", size);
+    return Status::Errorf("bitmap is %llu bytes and ends inside its info header", Wide{size});
   }
   const uint32_t info_size = Little32(data + kFileHeaderSize);
   if (info_size != kInfoHeaderSize) {
@@ -47,12 +50,12 @@ Status ReadLayout(const uint8_t* data, size_t size, Layout* layout) {
                           info_size);
   }
   if (size < kHeadersSize) {
-    return Status::Errorf("bitmap is %zu bytes and ends inside its info header", size);
+    return Status::Errorf("bitmap is %llu bytes and ends inside its info header", Wide{size});
   }
   // Some writers leave the declared size 0; a larger one than we hold means a cut-off file.
   if (declared_size > size) {
-    return Status::Errorf("bitmap says it is %u bytes, but only %zu are there", declared_size,
-                          size);
+    return Status::Errorf("bitmap says it is %u bytes, but only %llu are there", declared_size,
+                          Wide{size});
   }
   const uint8_t* info = data + kFileHeaderSize;
   const int32_t width = static_cast<int32_t>(Little32(info + 4));
@@ -95,8 +98,8 @@ Status ReadLayout(const uint8_t* data, size_t size, Layout* layout) {
   // All sizes below are bounded (side 4096, 24 bits, 256 entries), so 64 bits cannot overflow.
   const uint64_t table_end = kHeadersSize + uint64_t{colours} * 4;
   if (table_end > size) {
-    return Status::Errorf("colour table of %u entries ends at byte %llu, past the %zu-byte file",
-                          colours, static_cast<unsigned long long>(table_end), size);
+    return Status::Errorf("colour table of %u entries ends at byte %llu, past the %llu-byte file",
+                          colours, Wide{table_end}, Wide{size});
   }
   if (data_offset < table_end) {
     return Status::Errorf("pixel data offset %u lies inside the headers and colour table",
@@ -105,8 +108,8 @@ Status ReadLayout(const uint8_t* data, size_t size, Layout* layout) {
   const uint64_t row_size = (uint64_t{static_cast<uint32_t>(width)} * bits + 31) / 32 * 4;
   const uint64_t rows_end = data_offset + row_size * static_cast<uint32_t>(height);
   if (rows_end > size) {
-    return Status::Errorf("pixel rows end at byte %llu, past the %zu-byte file",
-                          static_cast<unsigned long long>(rows_end), size);
+    return Status::Errorf("pixel rows end at byte %llu, past the %llu-byte file", Wide{rows_end},
+                          Wide{size});
   }
   layout->width = width;
   layout->height = height;
