@@ -12,10 +12,12 @@ if(length EQUAL 0)
 endif()
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 string(REGEX REPLACE "((0x..,){24})" "\\1\n" bytes "${bytes}")
-file(WRITE "${OUTPUT}.tmp"
+string(RANDOM LENGTH 8 suffix)
+set(temporary "${OUTPUT}.${suffix}.tmp")
+file(WRITE "${temporary}"
   "// Generated from ${INPUT}; do not edit.\n"
   "extern const unsigned char ${SYMBOL}[${length}];\n"
   "extern const int ${SYMBOL}_highest_index;\n"
   "const unsigned char ${SYMBOL}[${length}] = {\n${bytes}};\n"
   "const int ${SYMBOL}_highest_index = ${length} - 1;\n")
-file(RENAME "${OUTPUT}.tmp" "${OUTPUT}")
+file(RENAME "${temporary}" "${OUTPUT}")

@@ -27,8 +27,8 @@ class [[nodiscard]] Status {
 }  // namespace velquor
 
 // Ends the current step with the error of a failed sub-step.
-#define VELQUOR_TRY(expression)                  \
-  do {                                           \
-    ::velquor::Status status_ = (expression);    \
-    if (!status_.ok()) return status_;           \
+#define VELQUOR_TRY(expression)               \
+  do {                                        \
+    ::velquor::Status status_ = (expression); \
+    if (!status_.ok()) return status_;        \
   } while (false)

@@ -16,6 +16,11 @@ char PathSeparator();
 // backslash). Empty when the system cannot tell, or when the path does not fit `limit` bytes.
 std::string TemporaryPath(size_t limit);
 
+// Whether the intro's temporary files go into a private directory of their own inside the
+// temporary directory (POSIX, where /tmp is shared by every user) or straight into it (Windows,
+// where the temporary directory is the user's own).
+bool UsesPrivateTemporaryDirectory();
+
 // Makes a new directory that only this user can enter, inside `parent`; empty on failure.
 std::string MakePrivateDirectory(const std::string& parent);
 // Removes a directory and everything in it; failures are ignored.

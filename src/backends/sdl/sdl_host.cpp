@@ -1,0 +1,218 @@
+#include "backends/sdl/sdl_host.h"
+
+#include <cstdio>
+
+namespace velquor::sdl {
+namespace {
+
+class SdlWindow : public platform::Window {
+ public:
+  explicit SdlWindow(SDL_Window* window) : window_(window) {}
+  ~SdlWindow() override { SDL_DestroyWindow(window_); }
+
+  void SetBorderStyle(platform::BorderStyle style) override {
+    SDL_SetWindowBordered(window_, style == platform::BorderStyle::kNone ? SDL_FALSE : SDL_TRUE);
+  }
+  void SetPointerHidden(bool hidden) override { SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE); }
+  void Show() override {
+    if (!shown_) {
+      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      shown_ = true;
+    }
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+  }
+  SDL_Window* Native() const { return window_; }
+
+ private:
+  SDL_Window* window_;
+  bool shown_ = false;
+};
+
+class SdlDevice : public platform::VideoDevice {
+ public:
+  explicit SdlDevice(SDL_Window* window) : window_(window) {}
+  ~SdlDevice() override {
+    DestroySurfaces();
+    // Leaving full screen gives the desktop its own mode back.
+    SDL_SetWindowFullscreen(window_, 0);
+  }
+
+  bool SetCooperation(bool full_screen) override {
+    full_screen_ = full_screen;
+    return true;
+  }
+  std::vector<platform::ScreenMode> ListModes() override {
+    std::vector<platform::ScreenMode> modes;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    const int count = SDL_GetNumDisplayModes(display < 0 ? 0 : display);
+    for (int index = 0; index < count; ++index) {
+      SDL_DisplayMode mode;
+      if (SDL_GetDisplayMode(display < 0 ? 0 : display, index, &mode) != 0) continue;
+      // Every mode shows 16-bit frames: the renderer converts them.
+      modes.push_back({mode.w, mode.h, 16});
+    }
+    return modes;
+  }
+  bool SetMode(platform::ScreenMode mode) override {
+    if (mode.bits_per_pixel != 16) return false;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_DisplayMode wanted{0, mode.width, mode.height, 0, nullptr};
+    SDL_DisplayMode closest;
+    const bool exact = SDL_GetClosestDisplayMode(display < 0 ? 0 : display, &wanted, &closest) &&
+                       closest.w == mode.width && closest.h == mode.height;
+    if (exact && SDL_SetWindowDisplayMode(window_, &closest) == 0 &&
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0) {
+      return true;
+    }
+    // The mode cannot be had: the desktop's own, with the frame scaled up in whole steps.
+    return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+  }
+  platform::SurfaceError CreateSurfaces(int width, int height) override {
+    DestroySurfaces();
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) return platform::SurfaceError::kPrimary;
+    SDL_RenderSetLogicalSize(renderer_, width, height);
+    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                 width, height);
+    if (texture_ == nullptr) return platform::SurfaceError::kBack;
+    width_ = width;
+    height_ = height;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+    return platform::SurfaceError::kNone;
+  }
+  // SDL's own renderers keep their textures; nothing is taken away from this program.
+  bool SurfacesLost() override { return false; }
+  bool RestoreSurfaces() override {
+    return CreateSurfaces(width_, height_) == platform::SurfaceError::kNone;
+  }
+  // The renderer waits for the vertical blank inside its present (it was made with vsync).
+  void WaitForVerticalBlank() override {}
+  void Present(const uint16_t* pixels, int width, int height, int pitch) override {
+    if (texture_ == nullptr) return;
+    const SDL_Rect area{0, 0, width < width_ ? width : width_, height < height_ ? height : height_};
+    SDL_UpdateTexture(texture_, &area, pixels, pitch * static_cast<int>(sizeof(uint16_t)));
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+  }
+
+ private:
+  void DestroySurfaces() {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+  }
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  bool full_screen_ = false;
+};
+
+// Windows' virtual-key numbers for the SDL keys; letters and digits share their ASCII codes.
+uint16_t VirtualKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_ESCAPE:
+      return platform::kKeyEscape;
+    case SDLK_SPACE:
+      return platform::kKeySpace;
+    case SDLK_RETURN:
+      return platform::kKeyReturn;
+    default:
+      break;
+  }
+  if (key >= 'a' && key <= 'z') return static_cast<uint16_t>(key - 'a' + 'A');
+  if (key >= '0' && key <= '9') return static_cast<uint16_t>(key);
+  return 0;
+}
+
+}  // namespace
+
+SdlHost::SdlHost() {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "velquor: cannot start SDL video: %s\n", SDL_GetError());
+    return;
+  }
+  quit_event_ = SDL_RegisterEvents(1);
+  ready_ = quit_event_ != static_cast<uint32_t>(-1);
+}
+
+SdlHost::~SdlHost() {
+  SDL_Quit();
+}
+
+uint32_t SdlHost::Milliseconds() {
+  return SDL_GetTicks();
+}
+
+std::unique_ptr<platform::Window> SdlHost::CreateWindow(const std::string& caption,
+                                                        int client_width, int client_height,
+                                                        platform::WindowListener* listener) {
+  listener_ = listener;
+  window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             client_width, client_height, SDL_WINDOW_HIDDEN);
+  if (window_ == nullptr) {
+    std::fprintf(stderr, "velquor: cannot make the window: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  return std::make_unique<SdlWindow>(window_);
+}
+
+bool SdlHost::ProcessMessage(bool* quit) {
+  SDL_Event event;
+  if (!SDL_PollEvent(&event)) return false;
+  if (event.type == quit_event_) {
+    *quit = true;
+    return true;
+  }
+  if (listener_ == nullptr) return true;
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      if (const uint16_t key = VirtualKey(event.key.keysym.sym)) listener_->OnKeyDown(key);
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) listener_->OnActivate(true);
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) listener_->OnActivate(false);
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) listener_->OnCloseRequest();
+      break;
+    case SDL_QUIT:
+      listener_->OnCloseRequest();
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+void SdlHost::WaitMessage() {
+  SDL_WaitEvent(nullptr);
+}
+
+void SdlHost::PostQuit() {
+  SDL_Event event{};
+  event.type = quit_event_;
+  SDL_PushEvent(&event);
+}
+
+void SdlHost::ShowErrorBox(const std::string& caption, const std::string& message) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), message.c_str(), window_);
+}
+
+std::unique_ptr<platform::VideoDevice> SdlHost::CreateVideoDevice(platform::Window&,
+                                                                  platform::DeviceError* error) {
+  if (window_ == nullptr) {
+    *error = platform::DeviceError::kCreateFailed;
+    return nullptr;
+  }
+  return std::make_unique<SdlDevice>(window_);
+}
+
+}  // namespace velquor::sdl

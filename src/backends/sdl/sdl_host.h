@@ -1,0 +1,44 @@
+// The SDL2 backend for Linux: one SDL window, a renderer that shows each 16-bit frame through a
+// streaming RGB565 texture, and SDL's event queue as the message loop. Desktops today rarely
+// offer 320 x 240, so full screen takes the desktop's own mode and shows the frame at the largest
+// whole-number scale with black borders; the frame timer never looks at the refresh rate.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace velquor::sdl {
+
+class SdlHost : public platform::Host {
+ public:
+  SdlHost();
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  // False (with SDL's reason on standard error) when SDL's video cannot start.
+  bool Ready() const { return ready_; }
+
+  uint32_t Milliseconds() override;
+  std::unique_ptr<platform::Window> CreateWindow(const std::string& caption, int client_width,
+                                                 int client_height,
+                                                 platform::WindowListener* listener) override;
+  bool ProcessMessage(bool* quit) override;
+  void WaitMessage() override;
+  void PostQuit() override;
+  void ShowErrorBox(const std::string& caption, const std::string& message) override;
+  std::unique_ptr<platform::VideoDevice> CreateVideoDevice(platform::Window& window,
+                                                           platform::DeviceError* error) override;
+
+ private:
+  bool ready_ = false;
+  uint32_t quit_event_ = 0;
+  platform::WindowListener* listener_ = nullptr;
+  SDL_Window* window_ = nullptr;
+};
+
+}  // namespace velquor::sdl

@@ -1,0 +1,62 @@
+#include "dx/dxtimer.h"
+
+namespace velquor::dx {
+
+int TicksPerSecond(uint32_t ticks, uint32_t elapsed_milliseconds) {
+  const uint64_t scaled = static_cast<uint64_t>(ticks) * 1000;
+  uint64_t quotient = scaled / elapsed_milliseconds;
+  const uint64_t twice_remainder = (scaled % elapsed_milliseconds) * 2;
+  if (twice_remainder > elapsed_milliseconds ||
+      (twice_remainder == elapsed_milliseconds && (quotient & 1) != 0)) {
+    ++quotient;
+  }
+  return static_cast<int>(quotient);
+}
+
+TDXTimer::TDXTimer(forms::TApplication& application) : application_(application) {
+  application_.AddClient(this);
+}
+
+TDXTimer::~TDXTimer() {
+  application_.RemoveClient(this);
+}
+
+void TDXTimer::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  if (enabled) ResetTimes();
+}
+
+void TDXTimer::ResetTimes() {
+  const uint32_t now = application_.Host().Milliseconds();
+  previous_tick_ = now;
+  rate_update_ = now;
+}
+
+void TDXTimer::OnActivate() {
+  ResetTimes();
+}
+
+void TDXTimer::MeasureFrameRate(uint32_t now) {
+  ++ticks_since_update_;
+  const uint32_t elapsed = now - rate_update_;
+  if (elapsed < 1000) return;
+  frame_rate_ = TicksPerSecond(ticks_since_update_, elapsed);
+  ticks_since_update_ = 0;
+  rate_update_ = now;
+}
+
+Status TDXTimer::OnIdle(bool* done) {
+  if (!enabled_ || (active_only_ && !application_.Active())) return Status();
+  // Keep the loop polling rather than sleeping until the next message.
+  *done = false;
+  const uint32_t now = application_.Host().Milliseconds();
+  const uint32_t elapsed = now - previous_tick_;  // unsigned: the clock's wrap does no harm
+  if (elapsed < interval_) return Status();
+  previous_tick_ = now;
+  MeasureFrameRate(now);
+  if (handler_ == nullptr) return Status();
+  return handler_->OnTimer(elapsed / interval_);
+}
+
+}  // namespace velquor::dx

@@ -1,0 +1,125 @@
+#include "dx/surface.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace velquor::dx {
+namespace {
+
+// Keyed copy of one row; written as a select so the compiler can vectorise it.
+void CopyRowKeyed(Pixel* destination, const Pixel* source, int count, Pixel key) {
+  for (int i = 0; i < count; ++i) {
+    const Pixel value = source[i];
+    destination[i] = value == key ? destination[i] : value;
+  }
+}
+
+}  // namespace
+
+TDirectDrawSurface::~TDirectDrawSurface() {
+  Release();
+}
+
+TDirectDrawSurface::TDirectDrawSurface(TDirectDrawSurface&& other) noexcept {
+  *this = std::move(other);
+}
+
+TDirectDrawSurface& TDirectDrawSurface::operator=(TDirectDrawSurface&& other) noexcept {
+  if (this != &other) {
+    Release();
+    std::swap(width_, other.width_);
+    std::swap(height_, other.height_);
+    std::swap(pixels_, other.pixels_);
+  }
+  return *this;
+}
+
+Status TDirectDrawSurface::SetSize(int width, int height) {
+  Release();
+  if (width <= 0 || height <= 0) return Status::Errorf("%s cannot be made", "Surface");
+  // calloc rather than new: without exceptions a refused allocation must come back as a value.
+  pixels_ = static_cast<Pixel*>(
+      std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), sizeof(Pixel)));
+  if (pixels_ == nullptr) return Status::Errorf("%s cannot be made", "Surface");
+  width_ = width;
+  height_ = height;
+  return Status();
+}
+
+void TDirectDrawSurface::Release() {
+  std::free(pixels_);
+  pixels_ = nullptr;
+  width_ = 0;
+  height_ = 0;
+}
+
+void TDirectDrawSurface::Fill(Pixel value) {
+  const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+  if (value == 0) {
+    std::memset(pixels_, 0, count * sizeof(Pixel));
+    return;
+  }
+  for (size_t i = 0; i < count; ++i) pixels_[i] = value;
+}
+
+void TDirectDrawSurface::Draw(int x, int y, const TDirectDrawSurface& source, bool keyed,
+                              Pixel key) {
+  const Rect placed{x, y, x + source.width_, y + source.height_};
+  const Rect visible = Intersect(placed, ClientRect());
+  if (visible.Empty()) return;
+  const int count = visible.Width();
+  for (int row = visible.top; row < visible.bottom; ++row) {
+    const Pixel* from = source.Row(row - y) + (visible.left - x);
+    Pixel* to = Row(row) + visible.left;
+    if (keyed) {
+      CopyRowKeyed(to, from, count, key);
+    } else {
+      std::memcpy(to, from, static_cast<size_t>(count) * sizeof(Pixel));
+    }
+  }
+}
+
+void TDirectDrawSurface::StretchDraw(const Rect& destination, const TDirectDrawSurface& source,
+                                     bool keyed, Pixel key) {
+  if (destination.Empty() || source.Empty()) return;
+  const Rect visible = Intersect(destination, ClientRect());
+  if (visible.Empty()) return;
+  // 16.16 fixed-point steps through the source, so no division runs per pixel.
+  const int64_t step_x = (static_cast<int64_t>(source.width_) << 16) / destination.Width();
+  const int64_t step_y = (static_cast<int64_t>(source.height_) << 16) / destination.Height();
+  int64_t source_y = (visible.top - destination.top) * step_y;
+  for (int row = visible.top; row < visible.bottom; ++row, source_y += step_y) {
+    const Pixel* from = source.Row(static_cast<int>(source_y >> 16));
+    Pixel* to = Row(row);
+    int64_t source_x = (visible.left - destination.left) * step_x;
+    for (int column = visible.left; column < visible.right; ++column, source_x += step_x) {
+      const Pixel value = from[source_x >> 16];
+      if (!keyed || value != key) to[column] = value;
+    }
+  }
+}
+
+void TDirectDrawSurface::CopyRect(int x, int y, const TDirectDrawSurface& source,
+                                  const Rect& source_rect) {
+  const Rect from = Intersect(source_rect, source.ClientRect());
+  if (from.Empty()) return;
+  const int shift_x = x - source_rect.left;
+  const int shift_y = y - source_rect.top;
+  const Rect placed{from.left + shift_x, from.top + shift_y, from.right + shift_x,
+                    from.bottom + shift_y};
+  const Rect to = Intersect(placed, ClientRect());
+  if (to.Empty()) return;
+  for (int row = to.top; row < to.bottom; ++row) {
+    std::memcpy(Row(row) + to.left, source.Row(row - shift_y) + (to.left - shift_x),
+                static_cast<size_t>(to.Width()) * sizeof(Pixel));
+  }
+}
+
+forms::TCanvas& TDirectDrawSurface::Canvas() {
+  canvas_.Attach(pixels_, width_, height_);
+  return canvas_;
+}
+
+}  // namespace velquor::dx

@@ -1,0 +1,67 @@
+#include "forms/application.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace velquor::forms {
+
+TApplication::TApplication(platform::Host& host) : host_(host) {}
+
+void TApplication::SetActive(bool active) {
+  if (active == active_) return;
+  active_ = active;
+  if (!active) return;
+  for (ApplicationClient* client : clients_) client->OnActivate();
+}
+
+void TApplication::AddClient(ApplicationClient* client) {
+  clients_.push_back(client);
+}
+
+void TApplication::RemoveClient(ApplicationClient* client) {
+  clients_.erase(std::remove(clients_.begin(), clients_.end(), client), clients_.end());
+}
+
+void TApplication::Run() {
+  while (!terminated_) HandleMessage();
+}
+
+void TApplication::HandleMessage() {
+  bool quit = false;
+  if (host_.ProcessMessage(&quit)) {
+    if (quit) terminated_ = true;
+    return;
+  }
+  Idle();
+}
+
+void TApplication::Idle() {
+  bool done = true;
+  // A client may remove itself while being called, so walk a copy.
+  const std::vector<ApplicationClient*> clients = clients_;
+  for (ApplicationClient* client : clients) {
+    const Status status = client->OnIdle(&done);
+    if (!status.ok()) ShowException(status);
+  }
+  if (done && !terminated_) host_.WaitMessage();
+}
+
+void TApplication::ProcessMessages() {
+  bool quit = false;
+  while (!terminated_ && host_.ProcessMessage(&quit)) {
+    if (quit) terminated_ = true;
+  }
+}
+
+void TApplication::Terminate() {
+  if (terminated_) return;
+  host_.PostQuit();
+}
+
+void TApplication::ShowException(const Status& error) {
+  std::fprintf(stderr, "%s: %s\n", title_.c_str(), error.message().c_str());
+  std::fflush(stderr);
+  host_.ShowErrorBox(title_, error.message());
+}
+
+}  // namespace velquor::forms

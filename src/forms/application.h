@@ -1,0 +1,63 @@
+// The application object of the form library: the title, the message loop with its idle
+// processing, whether the application is active, and the catch point that shows an error in
+// the default error box. Components that need the loop's idle time (the frame timer) register
+// as clients.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "forms/status.h"
+#include "platform/platform.h"
+
+namespace velquor::forms {
+
+class ApplicationClient {
+ public:
+  virtual ~ApplicationClient() = default;
+  // Called whenever the message queue is empty. Setting *done to false asks for more idle time
+  // at once instead of sleeping until the next message. An error returned here is shown in the
+  // default error box and the loop carries on.
+  virtual Status OnIdle(bool* done) = 0;
+  virtual void OnActivate() = 0;
+};
+
+class TApplication {
+ public:
+  explicit TApplication(platform::Host& host);
+
+  platform::Host& Host() { return host_; }
+  const std::string& Title() const { return title_; }
+  void SetTitle(std::string title) { title_ = std::move(title); }
+
+  bool Active() const { return active_; }
+  // The native window reports activation changes here; becoming active tells every client.
+  void SetActive(bool active);
+
+  void AddClient(ApplicationClient* client);
+  void RemoveClient(ApplicationClient* client);
+
+  // Runs the message loop until Terminate is called.
+  void Run();
+  // One step of the loop: handles one message or, with the queue empty, does idle processing
+  // and then sleeps until the next message unless a client asked for more idle time.
+  void HandleMessage();
+  void Idle();
+  // Dispatches every pending message, without idle processing.
+  void ProcessMessages();
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+
+  // The default error box: the message, with the title as caption; also written to standard
+  // error so that a run without a screen shows it.
+  void ShowException(const Status& error);
+
+ private:
+  platform::Host& host_;
+  std::string title_;
+  bool active_ = true;
+  bool terminated_ = false;
+  std::vector<ApplicationClient*> clients_;
+};
+
+}  // namespace velquor::forms

@@ -1,0 +1,105 @@
+#include "intro/bass_mod.h"
+
+#include "system/system.h"
+
+namespace velquor {
+namespace {
+
+// The system call fills a buffer of this size; a longer path fails the play.
+constexpr size_t kTempPathLimit = 1024;
+
+}  // namespace
+
+TBassMOD::TBassMOD(ByteSequence library)
+    : library_(library),
+      library_file_name_("BassMod.dll"),
+      temp_dir_(GetTempDir()),
+      module_file_name_(GetTempDir() + "Module.mod") {}
+
+TBassMOD::~TBassMOD() {
+  RemovePrivateDirectory();
+}
+
+std::string TBassMOD::GetTempDir() {
+  if (!private_directory_.empty()) return private_directory_;
+  return system::TemporaryPath(kTempPathLimit);
+}
+
+bool TBassMOD::PrepareTempDir() {
+  if (system::UsesPrivateTemporaryDirectory() && private_directory_.empty()) {
+    const std::string parent = system::TemporaryPath(kTempPathLimit);
+    if (parent.empty()) return false;
+    std::string directory = system::MakePrivateDirectory(parent);
+    if (directory.empty()) return false;
+    private_directory_ = directory + system::PathSeparator();
+    temp_dir_ = GetTempDir();
+    module_file_name_ = GetTempDir() + "Module.mod";
+  }
+  return !temp_dir_.empty();
+}
+
+Status TBassMOD::WriteBytesToFile(const std::string& file_name, ByteSequence bytes) {
+  const size_t size = bytes.highest_index < 0 ? 0 : static_cast<size_t>(bytes.highest_index) + 1;
+  switch (system::WriteWholeFile(file_name, bytes.first, size)) {
+    case system::WriteResult::kCannotCreate:
+      return Status::Errorf("Datei %s kann nicht erstellt werden", file_name.c_str());
+    case system::WriteResult::kShortWrite:
+      return Status::Error("Stream-Write-Fehler");
+    case system::WriteResult::kOk:
+      break;
+  }
+  return Status();
+}
+
+Status TBassMOD::PlayModule(ByteSequence module, bool* playing) {
+  playing_ = false;
+  *playing = false;
+  // Without a temporary directory there is nowhere to put the files: no music, cleanly.
+  if (!PrepareTempDir()) return Status();
+  VELQUOR_TRY(WriteBytesToFile(temp_dir_ + library_file_name_, library_));
+  VELQUOR_TRY(WriteBytesToFile(module_file_name_, module));
+  if (!binding_.BindBassMod(temp_dir_, library_file_name_)) {
+    binding_.UnbindBassMod();
+    return Status();
+  }
+  const BassModEntries& library = binding_.Entries();
+  if (library.BASSMOD_GetVersion() == kBassModVersion) {
+    if (library.BASSMOD_Init(-1, 44100, 0) == 0) library.BASSMOD_Free();
+  } else {
+    library.BASSMOD_Free();
+  }
+  if (library.BASSMOD_MusicLoad(0, module_file_name_.c_str(), 0, 0, kModuleFlags) != 0) {
+    library.BASSMOD_MusicPlay();
+    playing_ = true;
+  }
+  *playing = playing_;
+  return Status();
+}
+
+void TBassMOD::StopModule() {
+  if (!playing_) return;
+  const BassModEntries& library = binding_.Entries();
+  library.BASSMOD_MusicFree();
+  library.BASSMOD_Free();
+  binding_.UnbindBassMod();
+  DeleteTempFiles();
+  playing_ = false;
+  RemovePrivateDirectory();
+}
+
+void TBassMOD::DeleteTempFiles() {
+  if (system::RegularFileExists(module_file_name_)) system::DeleteFileAt(module_file_name_);
+  const std::string library_path = temp_dir_ + library_file_name_;
+  if (system::RegularFileExists(library_path)) system::DeleteFileAt(library_path);
+}
+
+void TBassMOD::RemovePrivateDirectory() {
+  if (private_directory_.empty()) return;
+  // The library may still be loaded from it if the music never started; it stays mapped.
+  system::RemoveDirectoryTree(private_directory_);
+  private_directory_.clear();
+  temp_dir_ = GetTempDir();
+  module_file_name_ = GetTempDir() + "Module.mod";
+}
+
+}  // namespace velquor

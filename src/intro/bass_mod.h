@@ -1,0 +1,64 @@
+// The music player: at the start frame it writes the carried music library and the module into
+// a temporary directory, binds the library, opens its output, loads the module file and starts
+// it looping; when the main window goes it frees the music, releases the library and deletes
+// both files. It reports success as a boolean; only failures to write the files are errors.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "forms/status.h"
+#include "intro/bassmod_dynamic.h"
+
+namespace velquor {
+
+inline constexpr uint32_t kBassModVersion = 0x70000;
+// Volume ramping, looped playback, and every note stopped when the position jumps.
+inline constexpr uint32_t kModuleFlags = 0x105;
+
+// A read-only byte sequence as the payloads are passed: the first byte and the highest index.
+struct ByteSequence {
+  const uint8_t* first = nullptr;
+  int32_t highest_index = -1;
+};
+
+class TBassMOD {
+ public:
+  // `library` is the library image this player writes and binds.
+  explicit TBassMOD(ByteSequence library);
+  ~TBassMOD();
+  TBassMOD(const TBassMOD&) = delete;
+  TBassMOD& operator=(const TBassMOD&) = delete;
+
+  // Writes both files, binds the library and starts the module; *playing tells whether it
+  // plays. A file that cannot be written is an error, with nothing bound.
+  Status PlayModule(ByteSequence module, bool* playing);
+  // Frees the music and the output, releases the library and deletes the files; does nothing
+  // unless a module is playing, so a second call is harmless.
+  void StopModule();
+
+  bool Playing() const { return playing_; }
+  const std::string& TempDir() const { return temp_dir_; }
+  const std::string& LibraryFileName() const { return library_file_name_; }
+  const std::string& ModuleFileName() const { return module_file_name_; }
+  const BassModBinding& Binding() const { return binding_; }
+
+ private:
+  // The system's temporary directory where the files go; on POSIX systems a private directory
+  // made inside it the first time files are written, so no other user can swap them.
+  std::string GetTempDir();
+  bool PrepareTempDir();
+  void DeleteTempFiles();
+  void RemovePrivateDirectory();
+  Status WriteBytesToFile(const std::string& file_name, ByteSequence bytes);
+
+  ByteSequence library_;
+  std::string library_file_name_;
+  std::string temp_dir_;
+  std::string module_file_name_;
+  std::string private_directory_;
+  bool playing_ = false;
+  BassModBinding binding_;
+};
+
+}  // namespace velquor

@@ -1,0 +1,81 @@
+#include "intro/halvorn_functions.h"
+
+#include "system/system.h"
+
+namespace velquor {
+
+Status ToggleFullScreen(dx::TDXDraw& display, dx::TDXTimer& timer, forms::TForm& form) {
+  timer.SetEnabled(false);
+  display.Finalize();
+  if (display.options & dx::doFullScreen) {
+    display.SetPointerHidden(false);
+    form.SetBorderStyle(platform::BorderStyle::kDialog);
+    display.options &= ~dx::doFullScreen;
+  } else {
+    display.SetPointerHidden(true);
+    form.SetBorderStyle(platform::BorderStyle::kNone);
+    display.options |= dx::doFullScreen;
+  }
+  VELQUOR_TRY(display.Initialize());
+  timer.SetEnabled(true);
+  return Status();
+}
+
+Status SliceSheet(const dx::Picture& sheet, dx::TDXImageList& image_list, int cell_width,
+                  int cell_height, int rows, int columns, int first_index, dx::Colour key_colour,
+                  bool transparent) {
+  dx::Picture cell;
+  cell.width = cell_width;
+  cell.height = cell_height;
+  cell.bits_per_pixel = 24;
+  cell.pixels.resize(static_cast<size_t>(cell_width) * static_cast<size_t>(cell_height));
+  int index = first_index;
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      for (int y = 0; y < cell_height; ++y) {
+        for (int x = 0; x < cell_width; ++x) {
+          const int sheet_x = column * cell_width + x;
+          const int sheet_y = row * cell_height + y;
+          const bool inside = sheet_x < sheet.width && sheet_y < sheet.height;
+          cell.pixels[static_cast<size_t>(y * cell_width + x)] =
+              inside ? sheet.pixels[static_cast<size_t>(sheet_y * sheet.width + sheet_x)]
+                     : dx::kBlack;
+        }
+      }
+      image_list.Add();
+      dx::TPictureCollectionItem* item = nullptr;
+      VELQUOR_TRY(image_list.Find(index, &item));
+      item->SetPicture(cell);
+      item->transparent = transparent;
+      item->transparent_colour = key_colour;
+      item->name.clear();
+      ++index;
+    }
+  }
+  return Status();
+}
+
+Status ReadFirstLine(const std::string& path, size_t limit, std::string* line) {
+  std::string contents;
+  std::string reason;
+  switch (system::ReadFilePrefix(path, limit, &contents, &reason)) {
+    case system::ReadResult::kNotRegularFile:
+      *line = kMissingFileLine;
+      return Status();
+    case system::ReadResult::kFailed:
+      return Status::Errorf("Cannot read the scroll text file \"%s\": %s", path.c_str(),
+                            reason.c_str());
+    case system::ReadResult::kOk:
+      break;
+  }
+  const size_t end = contents.find_first_of("\r\x1a");
+  *line = contents.substr(0, end);
+  return Status();
+}
+
+void SetSprite(SpriteRecord& record, int32_t x, int32_t y, int32_t width, int32_t height,
+               int32_t image_index) {
+  record = SpriteRecord{x, y, width, height, image_index};
+}
+
+}  // namespace velquor

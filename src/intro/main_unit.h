@@ -1,0 +1,93 @@
+// The main window of the intro: it owns every component (display, frame timer, image list,
+// music player, font sheet holder), runs the start-up order that prepares pictures, text and
+// records before switching to full screen, handles the keys, and on every timer tick runs the
+// frame loop that composes one frame: raster wave, logo, scroller, badge and the optional
+// frame-rate read-out.
+#pragma once
+
+#include <cstdint>
+
+#include "dx/dib.h"
+#include "dx/dxdraw.h"
+#include "dx/dxtimer.h"
+#include "dx/imagelist.h"
+#include "dx/surface.h"
+#include "forms/application.h"
+#include "forms/form.h"
+#include "intro/bass_mod.h"
+#include "intro/raster_wave.h"
+#include "intro/scroller.h"
+#include "intro/sprite_record.h"
+#include "intro/wave_tables.h"
+
+namespace velquor {
+
+inline constexpr int kLogoItem = 0;
+inline constexpr int kBadgeItem = 2;
+inline constexpr int kFrameWidth = 320;
+inline constexpr int kFrameHeight = 240;
+
+// The pictures stored with the main window, as the build embedded them.
+struct StoredPictures {
+  ByteSequence logo;
+  ByteSequence badge;
+  ByteSequence font;
+};
+
+class TfrmMain : public forms::TForm, public dx::TimerHandler {
+ public:
+  // Loads the window as stored: components with their settings, the four image list items with
+  // the logo and the badge, and the font sheet. `music_library` is what the player writes out.
+  TfrmMain(forms::TApplication& application, ByteSequence music_library);
+
+  // Reads the stored pictures into the image list and the font holder. A picture that does not
+  // read leaves its item without one (drawing it draws nothing) and the error is returned.
+  Status LoadStoredPictures(const StoredPictures& pictures);
+  // The module the start step hands to the player.
+  void SetModule(ByteSequence module) { module_ = module; }
+
+  dx::TDXDraw dxDraw;
+  dx::TDXTimer dxTimer;
+  dx::TDXImageList ImageList;
+  TBassMOD BassMod;
+  // The font sheet, held as the DIB holder holds it.
+  dx::Picture dxFont;
+
+  // State the frame loop and the effects share; read by tests and by the capture command.
+  int32_t FrameCounter() const { return frame_counter_; }
+  bool ReadOutShown() const { return read_out_shown_; }
+  const dx::TDirectDrawSurface& FrameSurface() const { return frame_surface_; }
+  const SpriteRecord& LogoRecord() const { return logo_; }
+  const SpriteRecord& BadgeRecord() const { return badge_; }
+  const WavePhase& Phase() const { return phase_; }
+  const RasterWave& Raster() const { return raster_; }
+  const Scroller& ScrollText() const { return scroller_; }
+  // Lets a test start the counter near the end of its range.
+  void SetFrameCounterForTest(int32_t value) { frame_counter_ = value; }
+
+  Status dxTimerTimer(uint32_t lag_count);
+
+ protected:
+  Status FormCreate() override;
+  void FormDestroy() override;
+  void FormKeyDown(uint16_t& key) override;
+  Status OnTimer(uint32_t lag_count) override { return dxTimerTimer(lag_count); }
+
+ private:
+  Status StartStep();
+  Status ComposeFrame();
+  Status DrawItem(int index, int32_t x, int32_t y);
+  void WriteReadOut();
+
+  ByteSequence module_;
+  dx::TDirectDrawSurface frame_surface_;
+  bool read_out_shown_ = false;
+  int32_t frame_counter_ = 0;
+  SpriteRecord logo_;
+  SpriteRecord badge_;
+  WavePhase phase_;
+  RasterWave raster_;
+  Scroller scroller_;
+};
+
+}  // namespace velquor

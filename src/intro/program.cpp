@@ -1,0 +1,27 @@
+#include "intro/program.h"
+
+#include <memory>
+
+#include "forms/application.h"
+#include "intro/identity.h"
+#include "intro/main_unit.h"
+#include "intro/payloads.h"
+
+namespace velquor {
+
+int RunIntro(platform::Host& host) {
+  forms::TApplication application(host);
+  application.SetTitle(kApplicationTitle);
+  // On the heap: the window's records and glyph arrays are too large for a stack.
+  auto form = std::make_unique<TfrmMain>(application, LibraryPayload());
+  form->SetModule(ModulePayload());
+  const Status pictures = form->LoadStoredPictures({LogoPicture(), BadgePicture(), FontPicture()});
+  if (!pictures.ok()) application.ShowException(pictures);
+  form->Create();
+  form->Show();
+  application.Run();
+  form->Destroy();
+  return 0;
+}
+
+}  // namespace velquor

@@ -1,0 +1,40 @@
+#include "intro/raster_wave.h"
+
+#include "dx/pixel.h"
+
+namespace velquor {
+
+dx::Picture MakeSolidBitmap(int width, int height, dx::Colour colour) {
+  dx::Picture picture;
+  picture.width = width;
+  picture.height = height;
+  picture.bits_per_pixel = 24;
+  picture.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), colour);
+  return picture;
+}
+
+void RasterWave::SetUp(dx::TDXImageList& image_list) {
+  dx::TPictureCollectionItem* line = image_list.At(kLineItem);
+  if (line != nullptr) {
+    line->SetPicture(MakeSolidBitmap(1, 10, dx::FromBgrValue(kLineColourValue)));
+  }
+  for (int i = 0; i < kRasterColumnCount; ++i) {
+    columns_[i] = SpriteRecord{i, 80, 1, 80, kLineItem};
+  }
+}
+
+void RasterWave::Step(WavePhase& phase, const dx::TDXImageList& image_list,
+                      dx::TDirectDrawSurface& frame) {
+  const int32_t p = phase.Advance();
+  const dx::TPictureCollectionItem* line = image_list.At(kLineItem);
+  for (int i = 0; i < kRasterColumnCount; ++i) {
+    SpriteRecord& column = columns_[i];
+    column.y = kOffsetTable[p + i] + 53 + kHeightTable[320 - i];
+    column.height = kHeightTable[p + i] + 10;
+    if (line == nullptr) continue;
+    line->StretchDraw(
+        frame, dx::Rect{column.x, column.y, column.x + column.width, column.y + column.height}, 0);
+  }
+}
+
+}  // namespace velquor

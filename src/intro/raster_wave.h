@@ -1,0 +1,40 @@
+// The raster wave, the backdrop of every frame: 321 one-pixel-wide bars of one dark blue whose
+// tops and lengths follow the wave tables, so the band undulates across the screen and travels
+// from right to left as the phase grows. Each bar is a stretch-draw of the 1 x 10 line picture.
+#pragma once
+
+#include <array>
+
+#include "dx/dib.h"
+#include "dx/imagelist.h"
+#include "dx/surface.h"
+#include "intro/sprite_record.h"
+#include "intro/wave_tables.h"
+
+namespace velquor {
+
+inline constexpr int kRasterColumnCount = 321;
+inline constexpr int kLineItem = 1;
+// The form library's colour value 0x783800: red 0, green 56, blue 120.
+inline constexpr uint32_t kLineColourValue = 0x783800;
+
+// A picture of one solid colour, filled row by row.
+dx::Picture MakeSolidBitmap(int width, int height, dx::Colour colour);
+
+class RasterWave {
+ public:
+  using Columns = std::array<SpriteRecord, kRasterColumnCount>;
+
+  // Gives image list item 1 the line picture and sets the columns: column i at x = i, one pixel
+  // wide, drawn with item 1, y and height 80 until the first step.
+  void SetUp(dx::TDXImageList& image_list);
+  // Advances the phase, then places and stretch-draws every column onto the frame.
+  void Step(WavePhase& phase, const dx::TDXImageList& image_list, dx::TDirectDrawSurface& frame);
+
+  const Columns& ColumnRecords() const { return columns_; }
+
+ private:
+  Columns columns_{};
+};
+
+}  // namespace velquor

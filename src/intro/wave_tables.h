@@ -1,0 +1,34 @@
+// The three wave tables that move the effects, and the phase counter that indexes them once per
+// drawn frame. All three repeat every 256 entries; the phase runs through 257 states (0..256),
+// so the frames drawn at phases 256 and 0 look alike.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace velquor {
+
+inline constexpr int kWaveTableSize = 1024;
+using WaveTable = std::array<int32_t, kWaveTableSize>;
+
+// round(32 + 32 * sin(2 pi * 3 (n + 1) / 256)): the tops of the raster columns.
+extern const WaveTable kOffsetTable;
+// round(24 - 24 * sin(2 pi (n + 1) / 128)): the raster columns' tops (read backwards) and heights.
+extern const WaveTable kHeightTable;
+// round(-82 * sin(2 pi (n + 1) / 256)): the scroller's vertical offset.
+extern const WaveTable kBounceTable;
+
+class WavePhase {
+ public:
+  int32_t Value() const { return value_; }
+  // Past 255 back to 0, otherwise one more: 0, 1, ..., 256, 0, ...
+  int32_t Advance() {
+    value_ = value_ > 255 ? 0 : value_ + 1;
+    return value_;
+  }
+
+ private:
+  int32_t value_ = 0;
+};
+
+}  // namespace velquor

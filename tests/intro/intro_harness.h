@@ -1,0 +1,49 @@
+// Runs the real intro on the headless backend with a clock the test drives: the main window, its
+// components and payloads exactly as the program builds them.
+#pragma once
+
+#include <memory>
+
+#include "backends/headless/headless_host.h"
+#include "forms/application.h"
+#include "intro/identity.h"
+#include "intro/main_unit.h"
+#include "intro/payloads.h"
+
+namespace velquor::testing {
+
+class IntroHarness {
+ public:
+  IntroHarness() : application(host) {
+    application.SetTitle(kApplicationTitle);
+    form = std::make_unique<TfrmMain>(application, LibraryPayload());
+    form->SetModule(ModulePayload());
+    EXPECT_TRUE(form->LoadStoredPictures({LogoPicture(), BadgePicture(), FontPicture()}).ok());
+  }
+  ~IntroHarness() {
+    if (form != nullptr) form->Destroy();
+  }
+
+  void Start() {
+    form->Create();
+    form->Show();
+  }
+  // Handles what is queued, moves the clock on and gives the loop one round of idle time.
+  void Poll(uint32_t milliseconds) {
+    application.ProcessMessages();
+    host.Advance(milliseconds);
+    application.Idle();
+  }
+  // Polls every `interval` milliseconds until the frame counter reaches `counter`.
+  void RunUntilCounter(int32_t counter, uint32_t interval = 15) {
+    while (form->FrameCounter() < counter) Poll(interval);
+  }
+  // The frame last shown on the screen, at (x, y).
+  uint16_t ScreenAt(int x, int y) const { return host.screen.At(x, y); }
+
+  headless::HeadlessHost host;
+  forms::TApplication application;
+  std::unique_ptr<TfrmMain> form;
+};
+
+}  // namespace velquor::testing
