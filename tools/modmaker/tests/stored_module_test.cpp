@@ -97,6 +97,7 @@ TEST_F(StoredModule, LibxmpLoadsItAsProTracker) {
   xmp_module_info info;
   xmp_get_module_info(context, &info);
   EXPECT_EQ(info.mod->chn, 4);
+  EXPECT_EQ(info.mod->smp, 31);
   EXPECT_EQ(info.mod->len, SongLength());
   EXPECT_EQ(info.mod->pat, StoredPatterns());
   EXPECT_NE(std::string(info.mod->type).find("M.K."), std::string::npos) << info.mod->type;
