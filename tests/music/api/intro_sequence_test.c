@@ -1,0 +1,89 @@
+/* The library as the intro uses it: loaded at run time by path, every export found by name and
+ * called through the pointer types of the public header, in the intro's order. Start: version,
+ * output on the default device, the module loaded from a file with flags 0x105, play. Stop:
+ * music freed, output freed, music freed once more (which must fail cleanly). And the other
+ * road the intro may take: no output at all, but the module still loads. */
+#include <dlfcn.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "bassmod.h"
+#include "harness.h"
+#include "test_module.h"
+
+#define INTRO_FLAGS 0x105u
+
+typedef struct {
+#define ENTRY(name) name##_fn name;
+#include "entry_list.h"
+#undef ENTRY
+} Entries;
+
+/* Through a void* copy, as POSIX advises: C has no cast from an object to a function pointer. */
+static int bind_library(void* library, Entries* entries) {
+  int found = 0;
+#define ENTRY(name)                                   \
+  {                                                   \
+    void* address = dlsym(library, #name);            \
+    memcpy(&entries->name, &address, sizeof address); \
+    found += address != NULL;                         \
+  }
+#include "entry_list.h"
+#undef ENTRY
+  return found;
+}
+
+static const Entries* playing_entries;
+static int has_advanced(void* unused) {
+  (void)unused;
+  return playing_entries->BASSMOD_MusicGetPosition() != BASSMOD_POSITION(0, 0);
+}
+
+static void test_intro_start_and_stop(const Entries* bass) {
+  CHECK_EQUAL(bass->BASSMOD_GetVersion(), 0x70000);
+  CHECK(bass->BASSMOD_Init(-1, 44100, 0) != 0);
+  CHECK(bass->BASSMOD_MusicLoad(0, "intro_sequence.mod", 0, 0, INTRO_FLAGS) != 0);
+  CHECK(bass->BASSMOD_MusicPlay() != 0);
+  CHECK_EQUAL(bass->BASSMOD_MusicIsActive(), BASSMOD_ACTIVE_PLAYING);
+  /* The default device really plays: the position moves on. */
+  playing_entries = bass;
+  CHECK(wait_until(has_advanced, NULL, 2000));
+
+  CHECK(bass->BASSMOD_MusicFree() != 0);
+  CHECK(bass->BASSMOD_Free() != 0);
+  CHECK(bass->BASSMOD_MusicFree() == 0);
+  CHECK_EQUAL(bass->BASSMOD_ErrorGetCode(), BASSMOD_ERROR_HANDLE);
+}
+
+/* The intro frees the output when the version does not match or the output fails, and loads
+ * the module anyway. */
+static void test_load_without_output(const Entries* bass) {
+  CHECK(bass->BASSMOD_Free() == 0);
+  CHECK_EQUAL(bass->BASSMOD_ErrorGetCode(), BASSMOD_ERROR_INIT);
+  CHECK(bass->BASSMOD_MusicLoad(0, "intro_sequence.mod", 0, 0, INTRO_FLAGS) != 0);
+  CHECK(bass->BASSMOD_MusicPlay() == 0);
+  CHECK_EQUAL(bass->BASSMOD_ErrorGetCode(), BASSMOD_ERROR_INIT);
+  CHECK(bass->BASSMOD_MusicFree() != 0);
+  CHECK(bass->BASSMOD_Free() == 0);
+  CHECK(bass->BASSMOD_MusicFree() == 0);
+}
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    fprintf(stderr, "usage: %s <path of the music library>\n", argv[0]);
+    return 2;
+  }
+  TestModule module = make_test_module("intro", 4);
+  CHECK(write_test_module(&module, "intro_sequence.mod", 0));
+  free_test_module(&module);
+
+  void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+  CHECK(library != NULL);
+  if (library == NULL) return harness_finish();
+  Entries entries;
+  CHECK_EQUAL(bind_library(library, &entries), 24);
+  test_intro_start_and_stop(&entries);
+  test_load_without_output(&entries);
+  CHECK_EQUAL(dlclose(library), 0);
+  return harness_finish();
+}
