@@ -111,7 +111,7 @@ Grid<uint8_t> LetterMask(const LogoSource& logo, const Placement& place) {
 float LetterBrightness(const Grid<float>& height, int x, int y, double face_position) {
   const float slope_x = (height.get(x + 1, y, 0) - height.get(x - 1, y, 0)) / 2;
   const float slope_y = (height.get(x, y + 1, 0) - height.get(x, y - 1, 0)) / 2;
-  // Light from up and to the left, 35 degrees above the picture plane.
+  // Light from up and to the left, 45 degrees above the picture plane.
   constexpr float kLightX = -0.5f, kLightY = -0.5f, kLightZ = 0.7071f;
   const float length = std::sqrt(slope_x * slope_x + slope_y * slope_y + 1);
   const float lit = (-slope_x * kLightX - slope_y * kLightY + kLightZ) / length;
@@ -119,32 +119,64 @@ float LetterBrightness(const Grid<float>& height, int x, int y, double face_posi
   return std::clamp(face + 1.1f * (lit - kLightZ), 0.0f, 1.0f);
 }
 
+// The letters on the fine grid and what is derived from them.
+struct Layers {
+  Grid<uint8_t> letters{0};
+  Grid<float> height{0};   // of the bevelled rim, in samples
+  Grid<float> outside{0};  // distance from the nearest letter sample, in samples
+};
+
+Layers MakeLayers(const LogoSource& logo, const Placement& place) {
+  Layers layers;
+  layers.letters = LetterMask(logo, place);
+  // The rim's height rises at 45 degrees from the letter's edge for `bevel` pixels, then stays
+  // flat across the face.
+  const Grid<float> inside = DistanceToOutside(layers.letters, 0);
+  const float bevel_samples = static_cast<float>(logo.bevel * kSamples);
+  Grid<uint8_t> background(0);
+  for (int y = 0; y < kGridHeight; ++y) {
+    for (int x = 0; x < kGridWidth; ++x) {
+      layers.height.at(x, y) = std::min(inside.at(x, y), bevel_samples);
+      background.at(x, y) = !layers.letters.at(x, y);
+    }
+  }
+  // The picture's edge is not a letter: nothing is outlined there.
+  layers.outside = DistanceToOutside(background, kGridWidth + kGridHeight);
+  return layers;
+}
+
+// The brightness of one sample, or false where the sample is background.
+bool SampleBrightness(const Layers& layers, const LogoSource& logo, const Placement& place, int x,
+                      int y, float* brightness) {
+  constexpr float kOutlineBrightness = 0.0f;
+  constexpr float kExtrusionBrightness = 0.12f;
+  const float outline_samples = static_cast<float>(logo.outline * kSamples);
+  if (layers.letters.at(x, y)) {
+    const double face_position =
+        std::clamp(((y + 0.5) / kSamples - place.top) / place.art_height, 0.0, 1.0);
+    *brightness = LetterBrightness(layers.height, x, y, face_position);
+    return true;
+  }
+  if (layers.outside.at(x, y) <= outline_samples) {
+    *brightness = kOutlineBrightness;
+    return true;
+  }
+  // The extruded block: an outlined letter up and to the left within its depth.
+  for (int step = 1; step <= logo.extrusion * kSamples; ++step) {
+    if (layers.outside.get(x - step, y - step, kGridWidth + kGridHeight) <= outline_samples) {
+      *brightness = kExtrusionBrightness;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 IndexedPicture MakeLogo(const SourceText& source) {
   const LogoSource logo = ReadLogoSource(source);
   const Placement place = Place(source, logo);
-  const Grid<uint8_t> letters = LetterMask(logo, place);
-
-  // The rim's height rises at 45 degrees from the letter's edge for `bevel` pixels, then stays
-  // flat across the face.
-  const Grid<float> inside = DistanceToOutside(letters, 0);
-  const double bevel_samples = static_cast<double>(logo.bevel) * kSamples;
-  Grid<float> height(0);
-  Grid<uint8_t> background(0);
-  for (int y = 0; y < kGridHeight; ++y) {
-    for (int x = 0; x < kGridWidth; ++x) {
-      height.at(x, y) = static_cast<float>(std::min<double>(inside.at(x, y), bevel_samples));
-      background.at(x, y) = !letters.at(x, y);
-    }
-  }
-  // The picture's edge is not a letter: nothing is outlined there.
-  const Grid<float> outside = DistanceToOutside(background, kGridWidth + kGridHeight);
-
-  const int outline_samples = logo.outline * kSamples;
-  const int extrusion_samples = logo.extrusion * kSamples;
-  constexpr float kOutlineBrightness = 0.0f;
-  constexpr float kExtrusionBrightness = 0.12f;
+  const Layers layers = MakeLayers(logo, place);
 
   IndexedPicture picture;
   picture.width = kLogoWidth;
@@ -157,34 +189,21 @@ IndexedPicture MakeLogo(const SourceText& source) {
   for (int pixel_y = 0; pixel_y < kLogoHeight; ++pixel_y) {
     for (int pixel_x = 0; pixel_x < kLogoWidth; ++pixel_x) {
       int covered = 0;
-      float brightness = 0;
+      float total = 0;
       for (int sub_y = 0; sub_y < kSamples; ++sub_y) {
         for (int sub_x = 0; sub_x < kSamples; ++sub_x) {
-          const int x = pixel_x * kSamples + sub_x;
-          const int y = pixel_y * kSamples + sub_y;
-          if (letters.at(x, y)) {
-            const double face_position =
-                std::clamp(((y + 0.5) / kSamples - place.top) / place.art_height, 0.0, 1.0);
-            brightness += LetterBrightness(height, x, y, face_position);
-          } else if (outside.at(x, y) <= outline_samples) {
-            brightness += kOutlineBrightness;
-          } else {
-            // The extruded block: a letter sample up and to the left within its depth.
-            bool extruded = false;
-            for (int step = 1; step <= extrusion_samples && !extruded; ++step) {
-              extruded = outside.get(x - step, y - step, 1e9f) <= outline_samples;
-            }
-            if (!extruded) continue;
-            brightness += kExtrusionBrightness;
+          float brightness = 0;
+          if (SampleBrightness(layers, logo, place, pixel_x * kSamples + sub_x,
+                               pixel_y * kSamples + sub_y, &brightness)) {
+            total += brightness;
+            ++covered;
           }
-          ++covered;
         }
       }
       // A pixel mostly off the letters stays transparent: the screen has no partial
       // transparency, and the dark outline already softens the step to the background.
       if (covered * 2 < kSamples * kSamples) continue;
-      const float mean = brightness / covered;
-      const int shade = static_cast<int>(std::lround(mean * (kLogoShades - 1)));
+      const int shade = static_cast<int>(std::lround(total / covered * (kLogoShades - 1)));
       picture.indices[pixel_y * kLogoWidth + pixel_x] =
           static_cast<uint8_t>(std::clamp(shade, 0, kLogoShades - 1));
     }
