@@ -1,8 +1,9 @@
 // The system's devices through waveOut (winmm): a few short buffers kept queued by a thread of
 // the library's own, woken by the driver's event whenever a buffer has played out. -1 is the
 // wave mapper, the system's default device.
-#include <mmsystem.h>
 #include <windows.h>
+// mmsystem.h needs the types of windows.h first.
+#include <mmsystem.h>
 
 #include <atomic>
 #include <new>
