@@ -125,15 +125,31 @@ wait_for_window_of_size() {
   done
 }
 
+# The X window id of the top-level window with exactly this title, empty when there is none.
+# (xdotool's own search ignores case, and the main window's caption differs only in case.)
+window_named() {
+  xwininfo -root -children 2>/dev/null | grep -F "\"$1\"" | head -n 1 | awk '{print $1}'
+}
+
 # wait_for_window_named NAME SECONDS: waits for a window with that title (an error box's
 # caption, for instance).
 wait_for_window_named() {
   local name="$1" deadline=$((SECONDS + $2))
-  until xdotool search --name "^${name}\$" >/dev/null 2>&1; do
+  until [ -n "$(window_named "$name")" ]; do
     intro_is_running || fail "the intro ended while waiting for the window \"$name\""
     [ "$SECONDS" -lt "$deadline" ] || fail "no window \"$name\" appeared within $2 s"
     sleep 0.1
   done
+}
+
+# press_in_window NAME KEY: sends a key to the window with that title, by putting the pointer
+# over it (with no window manager, the keyboard goes to the window under the pointer).
+press_in_window() {
+  local window
+  window=$(window_named "$1")
+  [ -n "$window" ] || fail "no window \"$1\" to press $2 in"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) key "$2"
 }
 
 # save_top_left PNG: a picture of the screen's top-left 320x240 pixels, where the intro's

@@ -55,8 +55,11 @@ std::string TemporaryPath(size_t limit) {
   return std::string(buffer, length);
 }
 
+// The user's temporary directory is the user's own on Windows.
+bool UsesPrivateTemporaryDirectory() { return false; }
+
 std::string MakePrivateDirectory(const std::string& parent) {
-  // The user's temporary directory is the user's own on Windows; the name only has to be new.
+  // Only the name has to be new: the parent is the user's own temporary directory.
   std::string stem = Join(parent, "velquor-" + std::to_string(GetCurrentProcessId()) + "-");
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string path = stem + std::to_string(attempt);

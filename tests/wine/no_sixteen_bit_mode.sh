@@ -1,0 +1,28 @@
+#!/bin/bash
+# The intro on an X screen smaller than 320x240, where DirectDraw offers no 16-bit mode the
+# frame fits in: the error box says so, with the application title as its caption, the same
+# message goes to standard error, and once the box is dismissed Escape ends the program with
+# status 0.
+#   no_sixteen_bit_mode.sh EXE DISPLAY_NUMBER
+source "$(dirname "$0")/wine_session.sh"
+exe="$1"
+require_session_tools "$exe"
+start_session "$2" 200x150x24
+expected_message="Display mode cannot be changed (320x240 16bit)"
+
+launch_intro "$exe"
+wait_for_window_named "$INTRO_TITLE" 30
+grep -qF "$expected_message" "$SESSION_DIR/stderr.txt" ||
+  fail "standard error lacks \"$expected_message\": $(cat "$SESSION_DIR/stderr.txt")"
+echo "error box \"$INTRO_TITLE\" is up; standard error says \"$expected_message\""
+
+press_in_window "$INTRO_TITLE" Return
+deadline=$((SECONDS + 10))
+while [ -n "$(window_named "$INTRO_TITLE")" ]; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the error box did not close on Return"
+  sleep 0.1
+done
+press Escape
+wait_for_exit 20
+[ "$INTRO_STATUS" -eq 0 ] || fail "exit status $INTRO_STATUS, expected 0"
+echo "PASSED"
