@@ -67,15 +67,42 @@ void* operator new(std::size_t size) {
 void* operator new[](std::size_t size) {
   return operator new(size);
 }
+
+// The library's nothrow versions catch the bad_alloc of the throwing ones.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return std::malloc(size ? size : 1);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept {
+  return operator new(size, nothrow);
+}
+
 void operator delete(void* memory) noexcept {
   std::free(memory);
 }
+
 void operator delete(void* memory, std::size_t) noexcept {
   std::free(memory);
 }
+
 void operator delete[](void* memory) noexcept {
   std::free(memory);
 }
+
 void operator delete[](void* memory, std::size_t) noexcept {
   std::free(memory);
+}
+
+void operator delete(void* memory, const std::nothrow_t&) noexcept {
+  std::free(memory);
+}
+
+void operator delete[](void* memory, const std::nothrow_t&) noexcept {
+  std::free(memory);
+}
+
+// Called when a pure virtual function is reached during construction or destruction; the
+// library's version goes through std::terminate and its verbose handler.
+extern "C" void __cxa_pure_virtual() {
+  std::abort();
 }
