@@ -40,8 +40,10 @@ case "$check" in
     ;;
   size)
     size=$(stat -c %s "$exe")
-    echo "velquor.exe: $size bytes of $SIZE_BUDGET ($((SIZE_BUDGET - size)) to spare)"
-    [ "$size" -le "$SIZE_BUDGET" ] || { echo "FAILED: over the size budget"; exit 1; }
+    echo "velquor.exe: $size bytes; the budget is $SIZE_BUDGET"
+    [ "$size" -le "$SIZE_BUDGET" ] ||
+      { echo "FAILED: $((size - SIZE_BUDGET)) bytes over the size budget"; exit 1; }
+    echo "$((SIZE_BUDGET - size)) bytes to spare"
     ;;
   *)
     echo "usage: $0 EXE format|imports|size"
