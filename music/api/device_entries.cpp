@@ -22,6 +22,14 @@ int32_t ErrorCodeOf(OutputError error) {
   return BASSMOD_ERROR_DRIVER;
 }
 
+// Opening or closing the output from a sync callback could only deadlock: closing waits for the
+// very thread the callback runs on, and another thread may hold the device lock while it waits
+// for `lock`, which the callback's thread holds. Checked before the device lock is taken.
+bool InSyncCallback() {
+  ScopedLock guard(library.lock);
+  return library.in_sync_callback;
+}
+
 }  // namespace
 
 BASSMODDEF(uint32_t) BASSMOD_GetVersion(void) {
@@ -34,19 +42,21 @@ BASSMODDEF(int32_t) BASSMOD_ErrorGetCode(void) {
 }
 
 BASSMODDEF(const char*) BASSMOD_GetDeviceDescription(int32_t device) {
-  ScopedLock guard(library.lock);
+  // Asked without the lock: the audio system may take its time, and playing must not wait.
   char name[sizeof library.device_description];
   const OutputError error = DescribeOutput(device, name, sizeof name);
   if (error != OutputError::kNone) {
     Fail(ErrorCodeOf(error));
     return nullptr;
   }
+  ScopedLock guard(library.lock);
   CopyName(name, library.device_description, sizeof library.device_description);
   Succeed();
   return library.device_description;
 }
 
 BASSMODDEF(BASSMOD_BOOL) BASSMOD_Init(int32_t device, uint32_t frequency, uint32_t flags) {
+  if (InSyncCallback()) return Fail(BASSMOD_ERROR_NOTAVAIL);
   ScopedLock device_guard(library.device_lock);
   if (library.output != nullptr) return Fail(BASSMOD_ERROR_ALREADY);
   if (device < BASSMOD_DEVICE_DEFAULT) return Fail(BASSMOD_ERROR_DEVICE);
@@ -61,13 +71,8 @@ BASSMODDEF(BASSMOD_BOOL) BASSMOD_Init(int32_t device, uint32_t frequency, uint32
 }
 
 BASSMODDEF(BASSMOD_BOOL) BASSMOD_Free(void) {
+  if (InSyncCallback()) return Fail(BASSMOD_ERROR_NOTAVAIL);
   Output* closing;
-  {
-    // Checked before the device lock: a callback runs while another thread may hold that lock
-    // and wait for this very thread to finish.
-    ScopedLock guard(library.lock);
-    if (library.in_sync_callback) return Fail(BASSMOD_ERROR_NOTAVAIL);
-  }
   ScopedLock device_guard(library.device_lock);
   {
     ScopedLock guard(library.lock);

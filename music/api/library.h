@@ -56,7 +56,7 @@ struct Library {
   SyncTable syncs;
   RowEvent row_events[16];
   size_t row_event_count = 0;
-  // True while the playback thread runs sync callbacks, which must not close the output.
+  // True while the playback thread runs sync callbacks, which must not open or close the output.
   bool in_sync_callback = false;
   char device_description[128] = {};
   std::atomic<int32_t> last_error{BASSMOD_OK};

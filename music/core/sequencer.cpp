@@ -58,6 +58,7 @@ void Sequencer::JumpTo(Position position) {
 
 void Sequencer::ForgetPlayedRows() {
   for (uint64_t& rows : played_rows_) rows = 0;
+  play_log_length_ = 0;
   stop_requested_ = false;
   wrapped_ = false;
 }
@@ -89,6 +90,7 @@ TickEvent Sequencer::Tick(Voice* voices) {
     event.new_row = true;
     played_ = Position{order_, row_};
     played_rows_[order_] |= uint64_t{1} << row_;
+    play_log_[play_log_length_++] = static_cast<uint16_t>(order_ * kRowsPerPattern + row_);
     if (stop_pending_) {
       for (int i = 0; i < kChannels; ++i) voices[i].Stop();
     }
@@ -379,9 +381,13 @@ void Sequencer::PatternLoop(Channel& channel) {
   }
   break_row_ = channel.loop_row;
   loop_jump_ = true;
-  // The rows about to repeat are played again on purpose, not because the song came round.
-  for (int row = channel.loop_row; row <= row_ && row < kRowsPerPattern; ++row) {
-    played_rows_[order_] &= ~(uint64_t{1} << row);
+  // Everything played since the loop's start is about to be played again on purpose, not
+  // because the song came round: even rows of other orders that a break in the loop led to.
+  const uint16_t loop_start = static_cast<uint16_t>(order_ * kRowsPerPattern + channel.loop_row);
+  while (play_log_length_ > 0) {
+    const uint16_t entry = play_log_[--play_log_length_];
+    played_rows_[entry / kRowsPerPattern] &= ~(uint64_t{1} << (entry % kRowsPerPattern));
+    if (entry == loop_start) break;
   }
 }
 

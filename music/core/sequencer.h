@@ -115,6 +115,10 @@ class Sequencer {
   bool stop_pending_ = false;
   Position played_;
   uint64_t played_rows_[kMaxOrders] = {};  // one bit per row
+  // The rows marked played, in the order they were played, so that a pattern loop can take
+  // back everything played since its start.
+  uint16_t play_log_[kMaxOrders * kRowsPerPattern];
+  int play_log_length_ = 0;
 };
 
 }  // namespace velquor::music

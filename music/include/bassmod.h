@@ -48,12 +48,13 @@ typedef int32_t BASSMOD_BOOL; /* nonzero is TRUE */
 #define BASSMOD_ERROR_PARAMETER 20 /* an argument is out of its range */
 #define BASSMOD_ERROR_DEVICE 23    /* no such device number */
 #define BASSMOD_ERROR_NOPLAY 24    /* the music is not playing */
-#define BASSMOD_ERROR_NOTAVAIL 37  /* not possible here (BASSMOD_Free from a sync callback) */
+#define BASSMOD_ERROR_NOTAVAIL 37  /* not possible here (opening or closing in a sync callback) */
 
 /* Devices (BASSMOD_Init, BASSMOD_GetDeviceDescription). 1 and up are the system's devices. */
 #define BASSMOD_DEVICE_DEFAULT (-1)
-#define BASSMOD_DEVICE_NO_SOUND 0 /* plays in real time without sound: positions and syncs go on \
-                                   */
+#define BASSMOD_DEVICE_NO_SOUND                                    \
+  0 /* plays in real time without sound: positions and syncs go on \
+     */
 
 /* Music flags (BASSMOD_MusicLoad, BASSMOD_MusicPlayEx). */
 #define BASSMOD_MUSIC_RAMP 0x1       /* ramp volume changes to avoid clicks */
@@ -77,7 +78,8 @@ typedef int32_t BASSMOD_BOOL; /* nonzero is TRUE */
 #define BASSMOD_POSITION_ROW(position) ((uint32_t)(position) >> 16)
 
 /* A sync callback. Runs on the playback thread, in order with the music, while the library's
- * lock is held: it may call any entry point but BASSMOD_Free and should return quickly.
+ * lock is held: it may call any entry point but BASSMOD_Init and BASSMOD_Free, and should
+ * return quickly.
  * data: the position reached (BASSMOD_SYNC_POSITION) or 0 (BASSMOD_SYNC_END). */
 typedef void(BASSMOD_CALL* BASSMOD_SyncProc)(uint32_t sync, uint32_t data, void* user);
 
@@ -95,7 +97,7 @@ BASSMOD_DECLARE(const char*, BASSMOD_GetDeviceDescription, (int32_t device))
 
 /* Opens the output: device -1 (the system's default), 0 (no sound) or 1 and up. frequency must be
  * 44100, the mixer's rate; flags must be 0. FALSE: ALREADY, DEVICE, PARAMETER, DRIVER (no device
- * or it cannot be opened), MEMORY. */
+ * or it cannot be opened), MEMORY, NOTAVAIL (called from a sync callback). */
 BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_Init, (int32_t device, uint32_t frequency, uint32_t flags))
 
 /* Stops the music (it stays loaded) and closes the output. FALSE: INIT, NOTAVAIL (called from a

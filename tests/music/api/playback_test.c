@@ -16,6 +16,8 @@ typedef struct {
   volatile uint32_t last_sync;
   volatile uint32_t last_data;
   volatile uint32_t position_seen; /* BASSMOD_MusicGetPosition inside the callback */
+  volatile int32_t init_result;
+  volatile int32_t init_error;
   volatile int32_t free_result;
   volatile int32_t free_error;
 } SyncRecord;
@@ -31,6 +33,8 @@ static void BASSMOD_CALL record_sync(uint32_t sync, uint32_t data, void* user) {
 /* Tries what a callback must not do, and jumps back to the start of the song, which it may. */
 static void BASSMOD_CALL call_back_in(uint32_t sync, uint32_t data, void* user) {
   SyncRecord* record = user;
+  record->init_result = BASSMOD_Init(BASSMOD_DEVICE_NO_SOUND, 44100, 0);
+  record->init_error = BASSMOD_ErrorGetCode();
   record->free_result = BASSMOD_Free();
   record->free_error = BASSMOD_ErrorGetCode();
   BASSMOD_MusicSetPosition(BASSMOD_POSITION(0, 0));
@@ -164,6 +168,8 @@ static void test_callback_calls_back_in(void) {
   CHECK(BASSMOD_MusicSetPosition(BASSMOD_POSITION(0, 62)));
   CHECK(BASSMOD_MusicPlay());
   CHECK(wait_until(was_called, &record, 50 * ROW_MILLISECONDS));
+  CHECK_EQUAL(record.init_result, 0);
+  CHECK_EQUAL(record.init_error, BASSMOD_ERROR_NOTAVAIL);
   CHECK_EQUAL(record.free_result, 0);
   CHECK_EQUAL(record.free_error, BASSMOD_ERROR_NOTAVAIL);
   CHECK_EQUAL(record.position_seen, BASSMOD_POSITION(0, 0)); /* the callback's own jump */
