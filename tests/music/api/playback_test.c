@@ -2,6 +2,7 @@
  * hold while it is paused or stopped, syncs fire on the playback thread at the rows and the end
  * they name, a song without looping stops by itself, and a callback may call back into the
  * library. The output is device 0, "no sound", which plays in real time. */
+#include <stdatomic.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -11,15 +12,16 @@
 
 #define ROW_MILLISECONDS 20 /* 882 frames at 44100 Hz */
 
+/* Written by callbacks on the playback thread, read by the test's thread. */
 typedef struct {
-  volatile int calls;
-  volatile uint32_t last_sync;
-  volatile uint32_t last_data;
-  volatile uint32_t position_seen; /* BASSMOD_MusicGetPosition inside the callback */
-  volatile int32_t init_result;
-  volatile int32_t init_error;
-  volatile int32_t free_result;
-  volatile int32_t free_error;
+  _Atomic int calls;
+  _Atomic uint32_t last_sync;
+  _Atomic uint32_t last_data;
+  _Atomic uint32_t position_seen; /* BASSMOD_MusicGetPosition inside the callback */
+  _Atomic int32_t init_result;
+  _Atomic int32_t init_error;
+  _Atomic int32_t free_result;
+  _Atomic int32_t free_error;
 } SyncRecord;
 
 static void BASSMOD_CALL record_sync(uint32_t sync, uint32_t data, void* user) {
