@@ -89,7 +89,11 @@ bool DirectDrawDevice::SetCooperation(bool full_screen) {
   DWORD flags = full_screen ? DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN | DDSCL_ALLOWREBOOT : DDSCL_NORMAL;
   if (draw_->SetCooperativeLevel(window_.handle(), flags) != DD_OK) return false;
   exclusive_ = full_screen;
-  if (full_screen) window_.PlaceClientAtScreenOrigin();
+  if (full_screen) {
+    window_.PlaceClientAtScreenOrigin();
+  } else {
+    window_.LeaveScreenOrigin();
+  }
   return true;
 }
 

@@ -83,7 +83,7 @@ void Win32Window::SetBorderStyle(platform::BorderStyle style) {
   LONG_PTR visible = GetWindowLongPtrA(handle_, GWL_STYLE) & WS_VISIBLE;
   SetWindowLongPtrA(handle_, GWL_STYLE, static_cast<LONG_PTR>(styles.style) | visible);
   SetWindowLongPtrA(handle_, GWL_EXSTYLE, static_cast<LONG_PTR>(styles.extended));
-  if (placed_) {
+  if (at_screen_origin_) {
     PlaceClientAtScreenOrigin();
     return;
   }
@@ -97,22 +97,31 @@ void Win32Window::SetPointerHidden(bool hidden) {
 }
 
 void Win32Window::PlaceClientAtScreenOrigin() {
-  placed_ = true;
+  at_screen_origin_ = true;
   RECT outer = OuterRectangle();
   SetWindowPos(handle_, HWND_TOP, outer.left, outer.top, outer.right - outer.left,
                outer.bottom - outer.top, SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
+void Win32Window::LeaveScreenOrigin() {
+  if (!at_screen_origin_) return;
+  at_screen_origin_ = false;
+  CentreOnScreen();
+}
+
+void Win32Window::CentreOnScreen() {
+  RECT outer = OuterRectangle();
+  int width = outer.right - outer.left;
+  int height = outer.bottom - outer.top;
+  int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  SetWindowPos(handle_, nullptr, left, top, width, height,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
 void Win32Window::Show() {
-  if (!placed_) {
-    RECT outer = OuterRectangle();
-    int width = outer.right - outer.left;
-    int height = outer.bottom - outer.top;
-    int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-    int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    SetWindowPos(handle_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    placed_ = true;
-  }
+  if (!shown_ && !at_screen_origin_) CentreOnScreen();
+  shown_ = true;
   ShowWindow(handle_, SW_SHOW);
   SetForegroundWindow(handle_);
   SetFocus(handle_);

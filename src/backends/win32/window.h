@@ -24,9 +24,11 @@ class Win32Window final : public platform::Window {
   void Show() override;
 
   HWND handle() const { return handle_; }
-  // Moves the window so that its client area starts at the screen's top-left corner, where a
-  // full-screen display mode shows it; Show then no longer centres it.
+  // Keeps the client area at the screen's top-left corner, where a full-screen display mode
+  // shows it, through changes of border style, until LeaveScreenOrigin.
   void PlaceClientAtScreenOrigin();
+  // Back on the desktop after full screen: the window is centred on it again.
+  void LeaveScreenOrigin();
 
  private:
   Win32Window(int client_width, int client_height, platform::WindowListener* listener);
@@ -35,6 +37,7 @@ class Win32Window final : public platform::Window {
   // The outer rectangle that gives the client area its size with the current style, relative
   // to the client area's top-left corner.
   RECT OuterRectangle() const;
+  void CentreOnScreen();
 
   HWND handle_ = nullptr;
   platform::WindowListener* listener_;
@@ -42,7 +45,8 @@ class Win32Window final : public platform::Window {
   int client_width_;
   int client_height_;
   bool pointer_hidden_ = false;
-  bool placed_ = false;
+  bool at_screen_origin_ = false;
+  bool shown_ = false;
 };
 
 }  // namespace velquor::win32
