@@ -55,8 +55,9 @@ void QueueRowEvent(void* user, Position position, bool ended) {
     state.music.previous_row_frames = state.music.frames_into_row;
     state.music.frames_into_row = 0;
   }
-  // A row lasts at least one tick of 173 frames (tempo 255), so a piece of 256 frames meets
-  // two or three rows; the rest can only be a burst of jumps, and their syncs are dropped.
+  // A tick lasts at least 432 frames (tempo 255), so a piece of 256 frames starts one row at
+  // most, and perhaps ends the song; the room beyond is for jumps made by callbacks, and
+  // events past it are dropped rather than the playback thread allocating.
   if (state.row_event_count < sizeof state.row_events / sizeof state.row_events[0]) {
     state.row_events[state.row_event_count++] = RowEvent{position, ended};
   }

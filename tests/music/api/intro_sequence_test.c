@@ -3,9 +3,14 @@
  * output on the default device, the module loaded from a file with flags 0x105, play. Stop:
  * music freed, output freed, music freed once more (which must fail cleanly). And the other
  * road the intro may take: no output at all, but the module still loads. */
-#include <dlfcn.h>
 #include <stdio.h>
 #include <string.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
 
 #include "bassmod.h"
 #include "harness.h"
@@ -19,12 +24,39 @@ typedef struct {
 #undef ENTRY
 } Entries;
 
+/* The system's own run-time binding: LoadLibraryA and GetProcAddress on Windows, as the intro
+ * does, dlopen and dlsym elsewhere. */
+#ifdef _WIN32
+static void* open_library(const char* path) {
+  return (void*)LoadLibraryA(path);
+}
+static int close_library(void* library) {
+  return FreeLibrary((HMODULE)library) ? 0 : -1;
+}
+static void* find_entry(void* library, const char* name) {
+  FARPROC address = GetProcAddress((HMODULE)library, name);
+  void* entry;
+  memcpy(&entry, &address, sizeof entry);
+  return entry;
+}
+#else
+static void* open_library(const char* path) {
+  return dlopen(path, RTLD_NOW | RTLD_LOCAL);
+}
+static int close_library(void* library) {
+  return dlclose(library);
+}
+static void* find_entry(void* library, const char* name) {
+  return dlsym(library, name);
+}
+#endif
+
 /* Through a void* copy, as POSIX advises: C has no cast from an object to a function pointer. */
 static int bind_library(void* library, Entries* entries) {
   int found = 0;
 #define ENTRY(name)                                   \
   {                                                   \
-    void* address = dlsym(library, #name);            \
+    void* address = find_entry(library, #name);       \
     memcpy(&entries->name, &address, sizeof address); \
     found += address != NULL;                         \
   }
@@ -77,13 +109,13 @@ int main(int argc, char** argv) {
   CHECK(write_test_module(&module, "intro_sequence.mod", 0));
   free_test_module(&module);
 
-  void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+  void* library = open_library(argv[1]);
   CHECK(library != NULL);
   if (library == NULL) return harness_finish();
   Entries entries;
   CHECK_EQUAL(bind_library(library, &entries), 24);
   test_intro_start_and_stop(&entries);
   test_load_without_output(&entries);
-  CHECK_EQUAL(dlclose(library), 0);
+  CHECK_EQUAL(close_library(library), 0);
   return harness_finish();
 }

@@ -1,13 +1,15 @@
 #!/bin/bash
 # Runs one of the library's C test programs against the 64-bit Windows build of the library,
 # under Wine, in a fresh prefix of its own: the real DLL, its waveOut output and its threads.
-#   run_under_wine.sh WIN64_MUSIC_DIR COMPILER TEST_SOURCE_DIR HEADER_DIR TEST_NAME sound|no-sound
+#   run_under_wine.sh WIN64_MUSIC_DIR COMPILER TEST_SOURCE_DIR HEADER_DIR TEST_NAME
+#                     sound|no-sound [PROGRAM ARGUMENTS...]
 # The program is compiled here, at test time, so the native build never depends on the Windows
 # one. "sound": ALSA's default device, which Wine's waveOut plays to, writes raw audio into a
-# file of the session, whose Windows path is the program's argument. "no-sound": there is no
-# sound card at all. Exit status 77 means skipped.
+# file of the session; a program argument "@audio" stands for that file's Windows path.
+# "no-sound": there is no sound card at all. Exit status 77 means skipped.
 set -u
 music_dir="$1" compiler="$2" source_dir="$3" header_dir="$4" name="$5" mode="$6"
+shift 6
 readonly WINE_LOADER=/usr/lib/wine/wine64
 readonly WINE_SERVER=/usr/lib/wine/wineserver64
 
@@ -39,12 +41,15 @@ mkdir -p "$program_dir" "$session/home"
   "$source_dir/test_module.c" "$music_dir/libBassMod.dll.a" || exit 1
 cp "$music_dir/BassMod.dll" "$program_dir/"
 
-arguments=()
 if [ "$mode" = sound ]; then
   printf 'pcm.!default { type file; slave.pcm "null"; file "%s"; format "raw" }\n' \
     "$session/audio.raw" >"$session/home/.asoundrc"
-  arguments=("Z:${session//\//\\}\\audio.raw")
 fi
+arguments=()
+for argument in "$@"; do
+  [ "$argument" = "@audio" ] && argument="Z:${session//\//\\}\\audio.raw"
+  arguments+=("$argument")
+done
 
 unset DISPLAY
 export HOME="$session/home" WINEPREFIX="$session/prefix" WINEDEBUG=-all
