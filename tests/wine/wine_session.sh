@@ -77,6 +77,15 @@ start_session() {
     XVFB_PID=""
   done
   [ -n "$XVFB_PID" ] || fail "no X server could be started near display :$display_number"
+  make_prefix
+}
+
+# A fresh Wine prefix inside the session; programs without windows need nothing else.
+make_prefix() {
+  if [ -z "$SESSION_DIR" ]; then
+    SESSION_DIR=$(mktemp -d /tmp/velquor-wine.XXXXXX)
+    trap end_session EXIT
+  fi
   export WINEPREFIX="$SESSION_DIR/prefix" WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
   "$WINE_LOADER" wineboot -i >"$SESSION_DIR/wineboot.log" 2>&1 || fail "wineboot failed"

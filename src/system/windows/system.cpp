@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace velquor::system {
 
@@ -27,6 +28,15 @@ std::string DescribeError(DWORD code) {
   }
   if (length == 0) return "system error " + std::to_string(code);
   return std::string(text, length);
+}
+
+// Device names (NUL, CON, COM1, in any directory and with any extension) and the \\.\
+// namespace (pipes, drives, devices) name nothing on a disk: their full paths all start with
+// \\.\, so this is known without opening them, which for a pipe would already take its end.
+bool NamesDevice(const std::string& path) {
+  char full[MAX_PATH];
+  DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+  return length >= 4 && length < sizeof full && std::strncmp(full, "\\\\.\\", 4) == 0;
 }
 
 bool IsDirectory(const std::string& path) {
@@ -56,7 +66,9 @@ std::string TemporaryPath(size_t limit) {
 }
 
 // The user's temporary directory is the user's own on Windows.
-bool UsesPrivateTemporaryDirectory() { return false; }
+bool UsesPrivateTemporaryDirectory() {
+  return false;
+}
 
 std::string MakePrivateDirectory(const std::string& parent) {
   // Only the name has to be new: the parent is the user's own temporary directory.
@@ -89,6 +101,7 @@ void RemoveDirectoryTree(const std::string& path) {
 }
 
 bool RegularFileExists(const std::string& path) {
+  if (NamesDevice(path)) return false;
   DWORD attributes = GetFileAttributesA(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES &&
          !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
@@ -102,7 +115,7 @@ ReadResult ReadFilePrefix(const std::string& path, size_t limit, std::string* co
                           std::string* reason) {
   contents->clear();
   // A directory cannot be opened as a file at all; say what it is rather than "access denied".
-  if (IsDirectory(path)) return ReadResult::kNotRegularFile;
+  if (IsDirectory(path) || NamesDevice(path)) return ReadResult::kNotRegularFile;
   HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
