@@ -1,0 +1,16 @@
+#!/bin/bash
+# The system's close command (Alt+F4) reaches the intro, which closes itself and ends with
+# status 0: the window hands the command to the intro instead of destroying itself.
+#   close_command.sh EXE DISPLAY_NUMBER
+source "$(dirname "$0")/wine_session.sh"
+exe="$1"
+require_session_tools "$exe"
+start_session "$2" 640x480x24
+
+launch_intro "$exe"
+sleep 3
+intro_is_running || fail "the intro ended by itself: $(cat "$SESSION_DIR/stderr.txt")"
+press alt+F4
+wait_for_exit 20
+[ "$INTRO_STATUS" -eq 0 ] || fail "exit status $INTRO_STATUS, expected 0"
+echo "PASSED"
