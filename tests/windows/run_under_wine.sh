@@ -1,12 +1,12 @@
 #!/bin/bash
-# Runs a Windows test program (console, no windows) in a fresh Wine prefix and passes its exit
-# status on.
-#   run_under_wine.sh EXE [ARGUMENTS...]
+# Runs a Windows test program in a fresh Wine prefix whose programs share a 640x480 Wine
+# desktop on a private X server, and passes the program's exit status on.
+#   run_under_wine.sh EXE DISPLAY_NUMBER [ARGUMENTS...]
 source "$(dirname "$0")/../wine/wine_session.sh"
 exe="$1"
-shift
-[ -f "$exe" ] || skip "$exe not found: it is built with the 64-bit Windows compiler"
-[ -x "$WINE_LOADER" ] || skip "$WINE_LOADER not found (apt-get install wine64)"
-unset DISPLAY
-make_prefix
+display_number="$2"
+shift 2
+require_session_tools "$exe"
+start_session "$display_number" 1024x768x24
+use_virtual_desktop 640x480
 "$WINE_LOADER" "$exe" "$@"

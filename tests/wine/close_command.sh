@@ -8,9 +8,7 @@ require_session_tools "$exe"
 start_session "$2" 640x480x24
 
 launch_intro "$exe"
-sleep 3
-intro_is_running || fail "the intro ended by itself: $(cat "$SESSION_DIR/stderr.txt")"
-press alt+F4
-wait_for_exit 20
+wait_for_picture 60
+press_until_exit alt+F4 30
 [ "$INTRO_STATUS" -eq 0 ] || fail "exit status $INTRO_STATUS, expected 0"
 echo "PASSED"

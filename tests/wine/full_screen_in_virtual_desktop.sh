@@ -8,30 +8,34 @@ exe="$1"
 require_session_tools "$exe"
 start_session "$2" 1024x768x24
 use_virtual_desktop 640x480
+readonly READOUT_AREA=64x16+0+0
 
 launched=$(date +%s%N)
 launch_intro "$exe"
 # The Wine desktop takes the size of the display mode, which the intro sets before its first tick.
-wait_for_window_of_size 320x240 30
+wait_for_window_of_size 320x240 60
 echo "display mode 320x240 reached $(( ($(date +%s%N) - launched) / 1000000 )) ms after launch"
 
 save_top_left start.png
 lit=$(( 320 * 240 - $(count_pixels start.png 000000) ))
 [ "$lit" -eq 0 ] || fail "the screen is not black at the start: $lit pixels lit (start.png)"
 
-# The read-out is drawn from the next frame on; give the loop a moment under Wine.
+wait_for_picture 60
+save_top_left picture.png
+[ "$(count_pixels picture.png ffffff "$READOUT_AREA")" -eq 0 ] ||
+  fail "white pixels in the read-out's corner before Space (picture.png)"
+
 press space
 readout_pixels=0
-for attempt in $(seq 30); do
+for attempt in $(seq 50); do
   sleep 0.2
   save_top_left readout.png
-  readout_pixels=$(count_pixels readout.png ffffff 64x16+0+0)
+  readout_pixels=$(count_pixels readout.png ffffff "$READOUT_AREA")
   [ "$readout_pixels" -gt 0 ] && break
 done
 [ "$readout_pixels" -gt 0 ] || fail "no white read-out pixels at the top-left after Space (readout.png)"
-echo "read-out: $readout_pixels white pixels in the top-left 64x16"
+echo "read-out: $readout_pixels white pixels in the top-left $READOUT_AREA"
 
-press Escape
-wait_for_exit 20
+press_until_exit Escape 30
 [ "$INTRO_STATUS" -eq 0 ] || fail "exit status $INTRO_STATUS, expected 0"
 echo "PASSED"

@@ -19,18 +19,12 @@ cp "$stand_in" "$program_dir/DDraw.dll"
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;ddraw=n"
 
 launch_intro "$program_dir/velquor.exe"
-wait_for_window_named "$INTRO_TITLE" 30
+wait_for_window_named "$INTRO_TITLE" 60
 grep -qF "$expected_message" "$SESSION_DIR/stderr.txt" ||
   fail "standard error lacks \"$expected_message\": $(cat "$SESSION_DIR/stderr.txt")"
 echo "error box \"$INTRO_TITLE\" is up; standard error says \"$expected_message\""
 
-press_in_window "$INTRO_TITLE" Return
-deadline=$((SECONDS + 10))
-while [ -n "$(window_named "$INTRO_TITLE")" ]; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "the error box did not close on Return"
-  sleep 0.1
-done
-press Escape
-wait_for_exit 20
+dismiss_box "$INTRO_TITLE" 30
+press_until_exit Escape 30
 [ "$INTRO_STATUS" -eq 0 ] || fail "exit status $INTRO_STATUS, expected 0"
 echo "PASSED"

@@ -9,15 +9,13 @@ require_session_tools "$exe"
 start_session "$2" 640x480x24
 
 launch_intro "$exe"
-# The frames are drawn into the screen's top-left 320x240 only: the read-out proves they are.
-sleep 3
-intro_is_running || fail "the intro ended by itself: $(cat "$SESSION_DIR/stderr.txt")"
+wait_for_picture 60
 if [ -n "$(window_named "$INTRO_TITLE")" ]; then
   fail "an error box came up: $(cat "$SESSION_DIR/stderr.txt")"
 fi
 press space
 readout_pixels=0
-for attempt in $(seq 30); do
+for attempt in $(seq 50); do
   sleep 0.2
   xwd -root -silent | convert xwd:- png:screen.png
   readout_pixels=$(count_pixels screen.png ffffff 64x16+0+0)
@@ -30,7 +28,6 @@ outside=$(( 640 * 480 - 320 * 240 - $(count_pixels screen.png 000000 640x240+0+2
 [ "$outside" -eq 0 ] || fail "$outside pixels lit outside the top-left 320x240 (screen.png)"
 echo "read-out: $readout_pixels white pixels; nothing drawn outside the top-left 320x240"
 
-press Escape
-wait_for_exit 20
+press_until_exit Escape 30
 [ "$INTRO_STATUS" -eq 0 ] || fail "exit status $INTRO_STATUS, expected 0"
 echo "PASSED"

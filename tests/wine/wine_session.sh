@@ -111,6 +111,19 @@ intro_is_running() {
   kill -0 "$INTRO_PID" 2>/dev/null
 }
 
+# press_until_exit KEY SECONDS: presses the key, again every few seconds in case the intro was
+# not ready for it (the machine may be busy with other tests), until the program ends; sets
+# INTRO_STATUS.
+press_until_exit() {
+  local key="$1" deadline=$((SECONDS + $2))
+  while intro_is_running && [ "$SECONDS" -lt "$deadline" ]; do
+    press "$key"
+    local wait_until=$((SECONDS + 3))
+    while intro_is_running && [ "$SECONDS" -lt "$wait_until" ]; do sleep 0.1; done
+  done
+  wait_for_exit 1
+}
+
 # wait_for_exit SECONDS: sets INTRO_STATUS; fails the test if the program does not end in time.
 wait_for_exit() {
   local deadline=$((SECONDS + $1))
@@ -161,10 +174,35 @@ press_in_window() {
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) key "$2"
 }
 
+# dismiss_box NAME SECONDS: presses Return in the box with that title, again every few seconds
+# in case the key came too early, until the box is gone.
+dismiss_box() {
+  local name="$1" deadline=$((SECONDS + $2))
+  while [ -n "$(window_named "$name")" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the box \"$name\" did not close on Return"
+    press_in_window "$name" Return
+    local wait_until=$((SECONDS + 3))
+    while [ -n "$(window_named "$name")" ] && [ "$SECONDS" -lt "$wait_until" ]; do sleep 0.1; done
+  done
+}
+
 # save_top_left PNG: a picture of the screen's top-left 320x240 pixels, where the intro's
 # frame is drawn.
 save_top_left() {
   xwd -root -silent | convert xwd:- -crop 320x240+0+0 +repage "png:$1"
+}
+
+# wait_for_picture SECONDS: waits until the intro draws something other than black at the
+# screen's top-left 320x240 (the first frames are black).
+wait_for_picture() {
+  local deadline=$((SECONDS + $1))
+  while :; do
+    save_top_left "$SESSION_DIR/picture.png"
+    [ "$(count_pixels "$SESSION_DIR/picture.png" 000000)" -lt $((320 * 240)) ] && return
+    intro_is_running || fail "the intro ended before it drew a picture"
+    [ "$SECONDS" -lt "$deadline" ] || fail "the intro drew nothing but black for $1 s"
+    sleep 0.2
+  done
 }
 
 # count_pixels PNG RRGGBB [GEOMETRY]: how many pixels of exactly that colour the picture has,

@@ -1,0 +1,85 @@
+// The Win32 host's message loop, clock and error box. Runs under Wine on an X server.
+#include "backends/win32/host.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "backends/win32/window.h"
+#include "recording_listener.h"
+
+namespace velquor::win32 {
+namespace {
+
+bool ProcessEverything(Win32Host& host) {
+  bool quit = false;
+  while (host.ProcessMessage(&quit) && !quit) {
+  }
+  return quit;
+}
+
+TEST(HostTest, ProcessesOneMessageAtATimeAndSeesTheQuitRequest) {
+  Win32Host host;
+  RecordingListener listener;
+  std::unique_ptr<platform::Window> window = host.CreateWindow("host test", 320, 240, &listener);
+  ASSERT_NE(window, nullptr);
+  ProcessEverything(host);  // whatever making the window queued
+
+  bool quit = false;
+  EXPECT_FALSE(host.ProcessMessage(&quit));
+  HWND handle = static_cast<Win32Window&>(*window).handle();
+  PostMessageA(handle, WM_KEYDOWN, VK_ESCAPE, 0);
+  PostMessageA(handle, WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_TRUE(host.ProcessMessage(&quit));
+  EXPECT_EQ(listener.events, std::vector<std::string>{"key 27"});
+  EXPECT_TRUE(host.ProcessMessage(&quit));
+  EXPECT_EQ(listener.events.size(), 2u);
+  EXPECT_FALSE(quit);
+
+  // Messages posted before the request are handled first.
+  PostMessageA(handle, WM_KEYDOWN, VK_RETURN, 0);
+  host.PostQuit();
+  EXPECT_TRUE(ProcessEverything(host));
+  EXPECT_EQ(listener.events.back(), "key 13");
+}
+
+TEST(HostTest, ClockIsTheSystemsTickCount) {
+  Win32Host host;
+  DWORD before = GetTickCount();
+  uint32_t now = host.Milliseconds();
+  DWORD after = GetTickCount();
+  EXPECT_GE(now, before);
+  EXPECT_LE(now, after);
+}
+
+// Finds the error box from another thread, checks whom it belongs to, and closes it as a
+// person would.
+TEST(HostTest, ErrorBoxBelongsToTheMainWindowAndWaitsForItsButton) {
+  Win32Host host;
+  RecordingListener listener;
+  std::unique_ptr<platform::Window> window = host.CreateWindow("host test", 320, 240, &listener);
+  ASSERT_NE(window, nullptr);
+  HWND main_window = static_cast<Win32Window&>(*window).handle();
+  const char* caption = "Velquor error box test";
+
+  HWND owner = nullptr;
+  std::thread closer([&] {
+    HWND box = nullptr;
+    for (int attempt = 0; attempt < 500 && !box; ++attempt) {
+      Sleep(10);
+      box = FindWindowA(nullptr, caption);
+    }
+    if (!box) return;
+    owner = GetWindow(box, GW_OWNER);
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+  });
+  host.ShowErrorBox(caption, "Display mode cannot be changed (320x240 16bit)");
+  closer.join();
+  EXPECT_EQ(owner, main_window);
+}
+
+}  // namespace
+}  // namespace velquor::win32
