@@ -54,9 +54,10 @@ class TBassMOD {
 
   ByteSequence library_;
   std::string library_file_name_;
+  // Before the two names made from it, which the constructor sets through GetTempDir.
+  std::string private_directory_;
   std::string temp_dir_;
   std::string module_file_name_;
-  std::string private_directory_;
   bool playing_ = false;
   BassModBinding binding_;
 };

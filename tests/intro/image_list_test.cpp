@@ -1,0 +1,178 @@
+// Drawing image list items: clipping at every edge, colour keys, stretched bars, the stored items.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "dx/imagelist.h"
+#include "intro/halvorn_functions.h"
+#include "intro/raster_wave.h"
+#include "intro_harness.h"
+
+namespace velquor {
+namespace {
+
+using testing::IntroHarness;
+
+constexpr dx::Pixel kBackground = 0x1234;
+
+// An image list with one glyph-sized item: face everywhere but a key-black top-left pixel.
+struct GlyphFixture {
+  GlyphFixture() : display(nullptr), list(display) {
+    dx::Picture picture;
+    picture.width = 8;
+    picture.height = 9;
+    picture.bits_per_pixel = 24;
+    picture.pixels.assign(72, 0xF0E0E0);
+    picture.pixels[0] = dx::kBlack;
+    list.Add().SetPicture(picture);
+    EXPECT_TRUE(frame.SetSize(320, 240).ok());
+    frame.Fill(kBackground);
+  }
+  int Changed() const {
+    int changed = 0;
+    for (int y = 0; y < 240; ++y) {
+      for (int x = 0; x < 320; ++x) changed += frame.At(x, y) != kBackground;
+    }
+    return changed;
+  }
+
+  dx::TDXDraw display;
+  dx::TDXImageList list;
+  dx::TDirectDrawSurface frame;
+};
+
+TEST(DrawItem, NothingBeforeTheDisplayMadeTheDrawableForms) {
+  GlyphFixture fixture;
+  fixture.list.At(0)->Draw(fixture.frame, 10, 10, 0);
+  EXPECT_EQ(fixture.Changed(), 0);
+}
+
+TEST(DrawItem, ClipsAtEveryEdgeAndLeavesKeyPixelsOut) {
+  const struct {
+    int x, y;
+    int changed;       // pixels drawn
+    int first_column;  // frame column of the glyph's leftmost visible pixel, or -1
+  } cases[] = {
+      {320, 100, 0, -1}, {319, 100, 8, 319}, {-7, 100, 9, 0},
+      {-8, 100, 0, -1},  {100, 240, 0, -1},  {100, 239, 7, 101},
+      {100, -8, 8, 100}, {100, -9, 0, -1},   {100, 100, 71, 100},  // one key pixel left out
+      {-7, -8, 1, 0},                                              // only the bottom-right corner
+  };
+  for (const auto& c : cases) {
+    GlyphFixture fixture;
+    ASSERT_TRUE(fixture.list.OnDisplayRestore().ok());
+    fixture.list.At(0)->Draw(fixture.frame, c.x, c.y, 0);
+    EXPECT_EQ(fixture.Changed(), c.changed) << c.x << "," << c.y;
+    // A pattern other than the whole picture draws nothing.
+    fixture.list.At(0)->Draw(fixture.frame, 50, 50, 1);
+    EXPECT_EQ(fixture.Changed(), c.changed) << c.x << "," << c.y;
+    if (c.first_column < 0) continue;
+    int leftmost = 320;
+    for (int y = 0; y < 240; ++y) {
+      for (int x = 0; x < 320; ++x) {
+        if (fixture.frame.At(x, y) != kBackground && x < leftmost) leftmost = x;
+      }
+    }
+    EXPECT_EQ(leftmost, c.first_column) << c.x << "," << c.y;
+  }
+}
+
+TEST(StretchDraw, TheLineFillsExactlyItsRectangleInTheBarColour) {
+  dx::TDXDraw display(nullptr);
+  dx::TDXImageList list(display);
+  list.Add();
+  list.Add().transparent = false;
+  RasterWave raster;
+  raster.SetUp(list);
+  ASSERT_TRUE(list.OnDisplayRestore().ok());
+  dx::TDirectDrawSurface frame;
+  ASSERT_TRUE(frame.SetSize(320, 240).ok());
+  const struct {
+    dx::Rect rect;
+    int painted;
+  } cases[] = {{{5, 50, 6, 83}, 33}, {{5, 50, 6, 51}, 1},     {{5, 50, 6, 50}, 0},
+               {{5, 50, 5, 60}, 0},  {{320, 50, 321, 90}, 0}, {{0, 230, 1, 250}, 10},
+               {{0, -5, 1, 5}, 5}};
+  for (const auto& c : cases) {
+    frame.Fill(0);
+    list.At(kLineItem)->StretchDraw(frame, c.rect, 0);
+    int painted = 0;
+    for (int y = 0; y < 240; ++y) {
+      for (int x = 0; x < 320; ++x) {
+        if (frame.At(x, y) == 0) continue;
+        EXPECT_EQ(frame.At(x, y), 0x01CF);
+        ++painted;
+      }
+    }
+    EXPECT_EQ(painted, c.painted) << c.rect.left << "," << c.rect.top;
+  }
+}
+
+TEST(StoredItems, SixtyEightItemsBadgeOpaqueLogoKeyedLastItemEmpty) {
+  IntroHarness intro;
+  intro.Start();
+  dx::TDXImageList& list = intro.form->ImageList;
+  ASSERT_EQ(list.Count(), 68);
+  EXPECT_EQ(list.At(0)->name, "logo");
+  EXPECT_EQ(list.At(1)->name, "line");
+  EXPECT_EQ(list.At(3)->name, "");  // the placeholder "font" became glyph 0
+  EXPECT_FALSE(list.At(67)->GetPicture().has_value());
+  EXPECT_FALSE(list.At(67)->HasDrawableForm());
+  dx::TPictureCollectionItem* item = nullptr;
+  EXPECT_EQ(list.Find(68, &item).message(), "List index out of bounds (68)");
+
+  dx::TDirectDrawSurface frame;
+  ASSERT_TRUE(frame.SetSize(320, 240).ok());
+  // The badge covers its whole box, its near-black included.
+  frame.Fill(kBackground);
+  list.At(kBadgeItem)->Draw(frame, 0, 0, 0);
+  for (int y = 0; y < 240; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      ASSERT_EQ(frame.At(x, y) != kBackground, x < 50 && y < 9) << x << "," << y;
+    }
+  }
+  // Through the logo's black the frame underneath shows.
+  frame.Fill(kBackground);
+  list.At(kLogoItem)->Draw(frame, 0, 0, 0);
+  const dx::Picture& logo = *list.At(kLogoItem)->GetPicture();
+  for (int y = 0; y < logo.height; ++y) {
+    for (int x = 0; x < logo.width; ++x) {
+      const bool black = logo.pixels[static_cast<size_t>(y * logo.width + x)] == dx::kBlack;
+      ASSERT_EQ(frame.At(x, y) == kBackground, black) << x << "," << y;
+    }
+  }
+  // Nothing to draw for the empty last item.
+  frame.Fill(kBackground);
+  list.At(67)->Draw(frame, 0, 0, 0);
+  EXPECT_EQ(frame.At(0, 0), kBackground);
+}
+
+// Every item, drawn on its own onto a cleared frame, as the screen shows it.
+std::vector<uint16_t> DrawEveryItem(dx::TDXImageList& list) {
+  std::vector<uint16_t> drawn;
+  dx::TDirectDrawSurface frame;
+  EXPECT_TRUE(frame.SetSize(320, 240).ok());
+  for (int index = 0; index < list.Count(); ++index) {
+    frame.Fill(kBackground);
+    list.At(index)->Draw(frame, 3, 4, 0);
+    list.At(index)->StretchDraw(frame, dx::Rect{0, 100, 7, 140}, 0);
+    for (int y = 0; y < 240; ++y) drawn.insert(drawn.end(), frame.Row(y), frame.Row(y) + 320);
+  }
+  return drawn;
+}
+
+TEST(StoredItems, DrawAsBeforeAfterTheScreenWasLostAndRestored) {
+  IntroHarness intro;
+  intro.Start();
+  intro.RunUntilCounter(kStartFrame + 2);
+  const std::vector<uint16_t> before = DrawEveryItem(intro.form->ImageList);
+  intro.host.screen.lost = true;
+  const int presents = intro.host.screen.presents;
+  intro.Poll(15);
+  EXPECT_FALSE(intro.host.screen.lost);
+  EXPECT_EQ(intro.host.screen.presents, presents + 1);
+  EXPECT_TRUE(DrawEveryItem(intro.form->ImageList) == before);
+}
+
+}  // namespace
+}  // namespace velquor

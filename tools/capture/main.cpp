@@ -1,0 +1,115 @@
+// The capture command: runs the real intro on the headless backend against a clock it drives
+// itself, one tick every 15 ms, and writes the frames shown at the chosen counted ticks as PNG
+// files (tick 101 is the first drawn frame). The working directory's scroll-text file is read as
+// the intro reads it. The same build and arguments always give the same bytes.
+//
+//   velquor_capture --frames 101,102,357 --out DIR
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "backends/headless/headless_host.h"
+#include "forms/application.h"
+#include "intro/identity.h"
+#include "intro/main_unit.h"
+#include "intro/payloads.h"
+#include "png_writer.h"
+
+namespace {
+
+constexpr uint32_t kTickMilliseconds = 15;
+// Counted ticks run through at most; the frame counter is far from its end there.
+constexpr long kLastTick = 10'000'000;
+
+int Usage(const char* message) {
+  std::fprintf(stderr,
+               "velquor_capture: %s\n"
+               "usage: velquor_capture --frames N[,N...] --out DIR\n",
+               message);
+  return 2;
+}
+
+bool ParseFrames(const char* text, std::set<long>* frames) {
+  const char* at = text;
+  while (*at != '\0') {
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(at, &end, 10);
+    if (end == at || errno != 0 || value < 0 || value > kLastTick) return false;
+    frames->insert(value);
+    at = end;
+    if (*at == ',') {
+      ++at;
+      if (*at == '\0') return false;
+    } else if (*at != '\0') {
+      return false;
+    }
+  }
+  return !frames->empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::set<long> frames;
+  std::string out;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--frames" && i + 1 < argc) {
+      if (!ParseFrames(argv[++i], &frames))
+        return Usage("--frames takes tick numbers like 101,102");
+    } else if (argument == "--out" && i + 1 < argc) {
+      out = argv[++i];
+    } else {
+      return Usage(("unknown argument: " + argument).c_str());
+    }
+  }
+  if (frames.empty() || out.empty()) return Usage("--frames and --out are both needed");
+  if (mkdir(out.c_str(), 0777) != 0 && errno != EEXIST) {
+    std::fprintf(stderr, "velquor_capture: %s: %s\n", out.c_str(), std::strerror(errno));
+    return 1;
+  }
+  // The music starts at the start frame as in the intro, but must not sound from a capture.
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+  velquor::headless::HeadlessHost host;
+  velquor::forms::TApplication application(host);
+  application.SetTitle(velquor::kApplicationTitle);
+  auto form = std::make_unique<velquor::TfrmMain>(application, velquor::LibraryPayload());
+  form->SetModule(velquor::ModulePayload());
+  const velquor::Status pictures = form->LoadStoredPictures(
+      {velquor::LogoPicture(), velquor::BadgePicture(), velquor::FontPicture()});
+  if (!pictures.ok()) application.ShowException(pictures);
+  form->Create();
+  form->Show();
+
+  int status = host.error_boxes.empty() ? 0 : 1;
+  const long last = *frames.rbegin();
+  long tick = 0;
+  while (status == 0 && tick <= last) {
+    const int32_t counter = form->FrameCounter();
+    host.Advance(kTickMilliseconds);
+    application.Idle();
+    if (!host.error_boxes.empty()) status = 1;
+    if (form->FrameCounter() == counter) continue;  // no counted tick
+    if (frames.count(tick) != 0) {
+      char name[32];
+      std::snprintf(name, sizeof name, "/frame-%06ld.png", tick);
+      std::string error;
+      if (!velquor::capture::WritePng(out + name, host.screen.pixels, host.screen.mode.width,
+                                      host.screen.mode.height, &error)) {
+        std::fprintf(stderr, "velquor_capture: %s\n", error.c_str());
+        status = 1;
+      }
+    }
+    ++tick;
+  }
+  form->Destroy();
+  return status;
+}
