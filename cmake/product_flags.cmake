@@ -5,7 +5,11 @@ function(velquor_product_flags target)
     $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>
     -Wall -Wextra)
   if(WIN32)
-    target_compile_options(${target} PRIVATE -Os -ffunction-sections -fdata-sections)
+    # The C library's own printf (msvcrt) rather than mingw's 20 KiB replacement, and no unwind
+    # tables, since nothing unwinds without exceptions.
+    target_compile_definitions(${target} PRIVATE __USE_MINGW_ANSI_STDIO=0)
+    target_compile_options(${target} PRIVATE -Os -ffunction-sections -fdata-sections
+      -fno-asynchronous-unwind-tables -fno-unwind-tables)
     target_link_options(${target} PRIVATE -static -s -Wl,--gc-sections)
   endif()
 endfunction()

@@ -1,8 +1,24 @@
 #include "dx/display_mode.h"
 
-#include <algorithm>
-
 namespace velquor::dx {
+namespace {
+
+long long Area(const platform::ScreenMode& mode) {
+  return static_cast<long long>(mode.width) * mode.height;
+}
+
+// Smallest first, equal areas in the order listed. An insertion sort: a device lists a few dozen
+// modes at most, and the library's stable sort would add kilobytes to the program.
+void SortByArea(std::vector<platform::ScreenMode>& modes) {
+  for (size_t i = 1; i < modes.size(); ++i) {
+    const platform::ScreenMode mode = modes[i];
+    size_t j = i;
+    for (; j > 0 && Area(modes[j - 1]) > Area(mode); --j) modes[j] = modes[j - 1];
+    modes[j] = mode;
+  }
+}
+
+}  // namespace
 
 std::vector<platform::ScreenMode> FallbackModes(const std::vector<platform::ScreenMode>& listed,
                                                 const DisplaySettings& settings) {
@@ -17,13 +33,10 @@ std::vector<platform::ScreenMode> FallbackModes(const std::vector<platform::Scre
                                static_cast<long long>(mode.height) * settings.width;
     (ratio_matches ? same_ratio : other_ratio).push_back(mode);
   }
-  const auto by_area = [](const platform::ScreenMode& a, const platform::ScreenMode& b) {
-    return static_cast<long long>(a.width) * a.height < static_cast<long long>(b.width) * b.height;
-  };
-  std::stable_sort(same_ratio.begin(), same_ratio.end(), by_area);
-  std::stable_sort(other_ratio.begin(), other_ratio.end(), by_area);
+  SortByArea(same_ratio);
+  SortByArea(other_ratio);
   same_ratio.insert(same_ratio.end(), other_ratio.begin(), other_ratio.end());
-  if (!settings.fixed_ratio) std::stable_sort(same_ratio.begin(), same_ratio.end(), by_area);
+  if (!settings.fixed_ratio) SortByArea(same_ratio);
   return same_ratio;
 }
 

@@ -59,7 +59,8 @@ void TApplication::Terminate() {
 }
 
 void TApplication::ShowException(const Status& error) {
-  std::fprintf(stderr, "%s: %s\n", title_.c_str(), error.message().c_str());
+  const std::string line = title_ + ": " + error.message() + "\n";
+  std::fputs(line.c_str(), stderr);
   std::fflush(stderr);
   host_.ShowErrorBox(title_, error.message());
 }

@@ -1,5 +1,5 @@
-#include <cstdio>
 #include <limits>
+#include <string_view>
 
 #include "dx/pixel.h"
 #include "intro/halvorn_functions.h"
@@ -53,9 +53,29 @@ Status TfrmMain::ComposeFrame() {
   return Status();
 }
 
+namespace {
+
+// "FPS: " and the rate in decimal without leading zeros, into `buffer`; returns the text.
+// Written out by hand: the C library's formatted printing costs the Windows program 20 KiB.
+std::string_view ReadOutText(int rate, char (&buffer)[16]) {
+  char* end = buffer + sizeof buffer;
+  char* at = end;
+  unsigned value = rate < 0 ? 0u : static_cast<unsigned>(rate);
+  do {
+    *--at = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  constexpr std::string_view kPrefix = "FPS: ";
+  at -= kPrefix.size();
+  kPrefix.copy(at, kPrefix.size());
+  return std::string_view(at, static_cast<size_t>(end - at));
+}
+
+}  // namespace
+
 void TfrmMain::WriteReadOut() {
-  char text[24];
-  std::snprintf(text, sizeof text, "FPS: %d", dxTimer.FrameRate());
+  char buffer[16];
+  const std::string_view text = ReadOutText(dxTimer.FrameRate(), buffer);
   forms::TCanvas& canvas = frame_surface_.Canvas();
   canvas.SetBrushStyle(forms::BrushStyle::kClear);
   canvas.SetFontColour(dx::ToPixel(dx::kWhite));

@@ -20,8 +20,8 @@ constexpr double Sine(double x) {
   return sum;
 }
 
-constexpr int32_t RoundToNearest(double value) {
-  return static_cast<int32_t>(value < 0 ? value - 0.5 : value + 0.5);
+constexpr int8_t RoundToNearest(double value) {
+  return static_cast<int8_t>(value < 0 ? value - 0.5 : value + 0.5);
 }
 
 template <typename Rule>

@@ -9,7 +9,9 @@
 namespace velquor {
 
 inline constexpr int kWaveTableSize = 1024;
-using WaveTable = std::array<int32_t, kWaveTableSize>;
+// Every entry lies within -82..82, so a byte holds it; the tables cost 3 KiB of the program
+// instead of 12.
+using WaveTable = std::array<int8_t, kWaveTableSize>;
 
 // round(32 + 32 * sin(2 pi * 3 (n + 1) / 256)): the tops of the raster columns.
 extern const WaveTable kOffsetTable;
