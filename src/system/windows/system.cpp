@@ -30,9 +30,10 @@ std::string DescribeError(DWORD code) {
   return std::string(text, length);
 }
 
-// Device names (NUL, CON, COM1, in any directory and with any extension) and the \\.\
-// namespace (pipes, drives, devices) name nothing on a disk: their full paths all start with
-// \\.\, so this is known without opening them, which for a pipe would already take its end.
+// Device names (NUL, CON, COM1, in any directory and with any extension) and paths in the
+// device namespace (pipes, drives, devices) name nothing on a disk: their full paths all start
+// with the device prefix "\\.\". This is known without opening them, which for a pipe would
+// already take its end.
 bool NamesDevice(const std::string& path) {
   char full[MAX_PATH];
   DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
