@@ -25,24 +25,32 @@ std::string TBassMOD::GetTempDir() {
   return system::TemporaryPath(kTempPathLimit);
 }
 
-bool TBassMOD::PrepareTempDir() {
+Status TBassMOD::PrepareTempDir(bool* ready) {
+  *ready = false;
   if (system::UsesPrivateTemporaryDirectory() && private_directory_.empty()) {
     const std::string parent = system::TemporaryPath(kTempPathLimit);
-    if (parent.empty()) return false;
+    if (parent.empty()) return Status();
     std::string directory = system::MakePrivateDirectory(parent);
-    if (directory.empty()) return false;
+    // A temporary directory that takes no directory takes no file either: the user hears of it
+    // as of the library file that cannot be created there, as without a private directory.
+    if (directory.empty()) return CannotCreate(parent + library_file_name_);
     private_directory_ = directory + system::PathSeparator();
     temp_dir_ = GetTempDir();
     module_file_name_ = GetTempDir() + "Module.mod";
   }
-  return !temp_dir_.empty();
+  *ready = !temp_dir_.empty();
+  return Status();
+}
+
+Status TBassMOD::CannotCreate(const std::string& file_name) {
+  return Status::Errorf("Datei %s kann nicht erstellt werden", file_name.c_str());
 }
 
 Status TBassMOD::WriteBytesToFile(const std::string& file_name, ByteSequence bytes) {
   const size_t size = bytes.highest_index < 0 ? 0 : static_cast<size_t>(bytes.highest_index) + 1;
   switch (system::WriteWholeFile(file_name, bytes.first, size)) {
     case system::WriteResult::kCannotCreate:
-      return Status::Errorf("Datei %s kann nicht erstellt werden", file_name.c_str());
+      return CannotCreate(file_name);
     case system::WriteResult::kShortWrite:
       return Status::Error("Stream-Write-Fehler");
     case system::WriteResult::kOk:
@@ -55,7 +63,9 @@ Status TBassMOD::PlayModule(ByteSequence module, bool* playing) {
   playing_ = false;
   *playing = false;
   // Without a temporary directory there is nowhere to put the files: no music, cleanly.
-  if (!PrepareTempDir()) return Status();
+  bool ready = false;
+  VELQUOR_TRY(PrepareTempDir(&ready));
+  if (!ready) return Status();
   VELQUOR_TRY(WriteBytesToFile(temp_dir_ + library_file_name_, library_));
   VELQUOR_TRY(WriteBytesToFile(module_file_name_, module));
   if (!binding_.BindBassMod(temp_dir_, library_file_name_)) {

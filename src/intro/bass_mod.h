@@ -47,7 +47,10 @@ class TBassMOD {
   // The system's temporary directory where the files go; on POSIX systems a private directory
   // made inside it the first time files are written, so no other user can swap them.
   std::string GetTempDir();
-  bool PrepareTempDir();
+  // Makes the private directory if the system wants one. *ready is false, with no error, when
+  // the system names no temporary directory; an error when the private one cannot be made.
+  Status PrepareTempDir(bool* ready);
+  static Status CannotCreate(const std::string& file_name);
   void DeleteTempFiles();
   void RemovePrivateDirectory();
   Status WriteBytesToFile(const std::string& file_name, ByteSequence bytes);
