@@ -1,0 +1,124 @@
+// How long one frame of the intro takes, against two peers measured in the same process:
+//   Composition  one tick of the real intro's frame timer on the headless backend: the frame
+//                composed (clear, raster columns, logo, scroller, badge), copied to the
+//                display's back surface and shown on the in-memory screen;
+//   Floor        a plain clear and one whole-frame copy of a 320x240 16-bit surface, the least
+//                any frame costs;
+//   Sdl          the same frame composed and copied with SDL2's software surfaces.
+// Composition also reports ratio_to_floor (budget: at most 3) and ratio_to_sdl (budget: at most
+// 0.5). For those it times itself and both peers again, one after the other, for as many frames
+// as its own run took, each as the best of a few rounds so that a stray interruption of one round
+// does not count.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "dx/surface.h"
+#include "running_intro.h"
+#include "sdl_frame.h"
+
+namespace velquor::bench {
+namespace {
+
+constexpr int kRounds = 5;
+
+class FloorFrame {
+ public:
+  FloorFrame() {
+    ready_ = frame_.SetSize(kFrameWidth, kFrameHeight).ok() &&
+             back_.SetSize(kFrameWidth, kFrameHeight).ok();
+  }
+  bool Ready() const { return ready_; }
+  void Draw() {
+    frame_.Fill(0);
+    back_.CopyRect(0, 0, frame_, frame_.ClientRect());
+  }
+
+ private:
+  dx::TDirectDrawSurface frame_;
+  dx::TDirectDrawSurface back_;
+  bool ready_ = false;
+};
+
+struct Frames {
+  RunningIntro& intro;
+  FloorFrame& floor;
+  SdlFrame& sdl;
+};
+
+// Seconds per frame: the best of kRounds rounds of `frames` frames each.
+template <typename DrawOne>
+double SecondsPerFrame(int64_t frames, DrawOne draw_one) {
+  using Clock = std::chrono::steady_clock;
+  double best = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    const Clock::time_point start = Clock::now();
+    for (int64_t frame = 0; frame < frames; ++frame) draw_one();
+    const double seconds =
+        std::chrono::duration<double>(Clock::now() - start).count() / static_cast<double>(frames);
+    if (round == 0 || seconds < best) best = seconds;
+  }
+  return best;
+}
+
+void Composition(benchmark::State& state, Frames frames) {
+  bool failed = false;
+  for (auto _ : state) failed |= !frames.intro.Tick().ok();
+  if (failed) {
+    state.SkipWithError("a tick of the intro failed");
+    return;
+  }
+  const int64_t count = std::max<int64_t>(state.iterations() / kRounds, 1);
+  const double ours = SecondsPerFrame(count, [&] { (void)frames.intro.Tick(); });
+  const double floor = SecondsPerFrame(count, [&] { frames.floor.Draw(); });
+  const double sdl = SecondsPerFrame(count, [&] { frames.sdl.Draw(); });
+  constexpr double kMicroseconds = 1e6;
+  state.counters["composition_us"] = ours * kMicroseconds;
+  state.counters["floor_us"] = floor * kMicroseconds;
+  state.counters["sdl_us"] = sdl * kMicroseconds;
+  state.counters["ratio_to_floor"] = ours / floor;
+  state.counters["ratio_to_sdl"] = ours / sdl;
+}
+
+void Floor(benchmark::State& state, Frames frames) {
+  for (auto _ : state) frames.floor.Draw();
+}
+
+void Sdl(benchmark::State& state, Frames frames) {
+  for (auto _ : state) frames.sdl.Draw();
+}
+
+}  // namespace
+}  // namespace velquor::bench
+
+int main(int argc, char** argv) {
+  using namespace velquor::bench;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+  RunningIntro intro;
+  if (const velquor::Status started = intro.Start(); !started.ok()) {
+    std::fprintf(stderr, "frame bench: %s\n", started.message().c_str());
+    return 1;
+  }
+  FloorFrame floor;
+  if (!floor.Ready()) {
+    std::fprintf(stderr, "frame bench: no memory for the floor's surfaces\n");
+    return 1;
+  }
+  SdlFrame sdl(intro.Form());
+  if (!sdl.Error().empty()) {
+    std::fprintf(stderr, "frame bench: SDL surfaces: %s\n", sdl.Error().c_str());
+    return 1;
+  }
+
+  const Frames frames{intro, floor, sdl};
+  benchmark::RegisterBenchmark("Composition", Composition, frames)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("Floor", Floor, frames)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("Sdl", Sdl, frames)->Unit(benchmark::kMicrosecond);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

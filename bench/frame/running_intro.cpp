@@ -1,0 +1,45 @@
+#include "running_intro.h"
+
+#include "intro/halvorn_functions.h"
+#include "intro/identity.h"
+#include "intro/payloads.h"
+
+namespace velquor::bench {
+namespace {
+
+// The frame timer's own interval: each poll is due for one tick.
+constexpr uint32_t kPollInterval = 15;
+// Far more polls than reaching the first drawn frame takes; a loop that gets no further ends.
+constexpr int kMostPolls = 10 * kStartFrame;
+
+}  // namespace
+
+RunningIntro::RunningIntro() : application_(host_) {
+  application_.SetTitle(kApplicationTitle);
+  form_ = std::make_unique<TfrmMain>(application_, LibraryPayload());
+  form_->SetModule(ModulePayload());
+}
+
+RunningIntro::~RunningIntro() {
+  form_->Destroy();
+}
+
+Status RunningIntro::Start() {
+  VELQUOR_TRY(form_->LoadStoredPictures({LogoPicture(), BadgePicture(), FontPicture()}));
+  form_->Create();
+  form_->Show();
+  for (int poll = 0; poll < kMostPolls && form_->FrameCounter() <= kStartFrame; ++poll) {
+    application_.ProcessMessages();
+    host_.Advance(kPollInterval);
+    application_.Idle();
+  }
+  if (!host_.error_boxes.empty()) {
+    return Status::Errorf("the intro showed an error: %s", host_.error_boxes[0].message.c_str());
+  }
+  if (form_->FrameCounter() <= kStartFrame) {
+    return Status::Errorf("the intro drew no frame in %d polls", kMostPolls);
+  }
+  return Status();
+}
+
+}  // namespace velquor::bench

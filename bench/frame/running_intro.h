@@ -1,0 +1,37 @@
+// The real intro, as the program builds it, running on the headless backend: the main window with
+// its components and payloads, shown full screen and run on past the start step, so that every
+// further tick draws a frame. Its image list also supplies the pictures the SDL2 peer draws.
+#pragma once
+
+#include <memory>
+
+#include "backends/headless/headless_host.h"
+#include "forms/application.h"
+#include "forms/status.h"
+#include "intro/main_unit.h"
+
+namespace velquor::bench {
+
+class RunningIntro {
+ public:
+  RunningIntro();
+  ~RunningIntro();
+  RunningIntro(const RunningIntro&) = delete;
+  RunningIntro& operator=(const RunningIntro&) = delete;
+
+  // Loads the pictures, creates and shows the window, and polls the frame timer until the first
+  // frame has been drawn. The error says what went wrong; the intro is then not drawing.
+  Status Start();
+  // One tick of the frame timer's work: compose the frame, copy it to the display's back surface
+  // and show it on the headless screen.
+  Status Tick() { return form_->dxTimerTimer(0); }
+
+  const TfrmMain& Form() const { return *form_; }
+
+ private:
+  headless::HeadlessHost host_;
+  forms::TApplication application_;
+  std::unique_ptr<TfrmMain> form_;
+};
+
+}  // namespace velquor::bench
