@@ -62,14 +62,6 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string("Rgb") + info.param.layout + "_" + std::to_string(info.index);
     });
 
-TEST(PixelConverterTest, OnlyRgb565ItselfIsCopiedUnchanged) {
-  EXPECT_TRUE(PixelConverter(kRgb565).IsIdentity());
-  EXPECT_FALSE(PixelConverter(kRgb555).IsIdentity());
-  EXPECT_FALSE(PixelConverter(kX8R8G8B8).IsIdentity());
-  // The same masks in a 32-bit pixel are a different layout.
-  EXPECT_FALSE(PixelConverter(PixelMasks{4, 0xF800, 0x07E0, 0x001F}).IsIdentity());
-}
-
 TEST(PixelConverterTest, RefusesLayoutsItCannotWrite) {
   const PixelMasks unusable[] = {
       {1, 0, 0, 0},                 // a palette mode
@@ -94,6 +86,9 @@ TEST(PixelConverterTest, WritesRowsLowByteFirstWithoutTouchingWhatFollows) {
       {kRgb555, {0xFF, 0x7F, 0xEF, 0x00, 0x00, 0x7C}},
       {kR8G8B8, {0xFF, 0xFF, 0xFF, 0x7B, 0x38, 0x00, 0x00, 0x00, 0xFF}},
       {kX8R8G8B8, {0xFF, 0xFF, 0xFF, 0x00, 0x7B, 0x38, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00}},
+      // RGB565's masks in a 32-bit pixel are a layout of their own, not a copy.
+      {{4, 0xF800, 0x07E0, 0x001F},
+       {0xFF, 0xFF, 0x00, 0x00, 0xCF, 0x01, 0x00, 0x00, 0x00, 0xF8, 0x00, 0x00}},
   };
   for (const RowCase& c : cases) {
     PixelConverter converter(c.masks);

@@ -20,12 +20,10 @@ class PixelConverter {
   explicit PixelConverter(const PixelMasks& masks);
 
   bool IsUsable() const { return usable_; }
-  // RGB565 itself: rows can be copied unchanged.
-  bool IsIdentity() const { return identity_; }
-  int BytesPerPixel() const { return bytes_per_pixel_; }
 
-  // Writes `count` RGB565 pixels to `destination` in the target layout. Each channel is widened
-  // by repeating its top bits, so full white stays full white in any layout.
+  // Writes `count` RGB565 pixels to `destination` in the target layout, copying the rows as
+  // they are when that layout is RGB565 itself. Each channel is widened by repeating its top
+  // bits, so full white stays full white in any layout.
   void ConvertRow(const uint16_t* source, int count, uint8_t* destination) const;
   uint32_t ConvertPixel(uint16_t rgb565) const;
 
@@ -38,7 +36,7 @@ class PixelConverter {
   static uint32_t Place(uint32_t value, int value_width, const Channel& channel);
 
   bool usable_ = false;
-  bool identity_ = false;
+  bool identity_ = false;  // RGB565 itself
   int bytes_per_pixel_ = 0;
   Channel red_, green_, blue_;
 };
