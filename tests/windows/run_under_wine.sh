@@ -6,6 +6,7 @@ source "$(dirname "$0")/../wine/wine_session.sh"
 exe="$1"
 display_number="$2"
 shift 2
+[ -f "$exe" ] || skip "$exe not found: it is built by the native build's velquor_windows_unit_tests target"
 require_session_tools "$exe"
 start_session "$display_number" 1024x768x24
 use_virtual_desktop 640x480
