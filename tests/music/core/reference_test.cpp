@@ -1,0 +1,134 @@
+// Song length and row timing against libopenmpt, which plays ProTracker's timing quirks right:
+// the length of the song played once must agree within one tick, and the rows must come in the
+// same order at the same time (within a tick and the reference's reading step).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "module_builder.h"
+#include "row_trace.h"
+
+namespace velquor::music::testing {
+namespace {
+
+constexpr double kMaxSeconds = 600;
+constexpr uint64_t kReferenceStep = 32;
+
+void ExpectSameTiming(const std::vector<uint8_t>& module) {
+  const RowTrace ours = TraceOurPlayer(module, kMaxSeconds);
+  bool loaded = false;
+  RowTrace reference = TraceReference(module, kMaxSeconds, &loaded);
+  ASSERT_TRUE(loaded) << "libopenmpt refused the module";
+  const uint64_t tick = 44100 * 5 / 2 / ours.final_tempo;
+  // libopenmpt's duration runs on for part of a tick past the last row, long enough for it to
+  // show the row it would go on with. A real last row starts a whole tick before the end; rows
+  // starting later are left to the length check.
+  while (!reference.rows.empty() && reference.rows.back().frame + tick / 2 >= ours.length_in_frames) {
+    reference.rows.pop_back();
+  }
+  EXPECT_NEAR(static_cast<double>(ours.length_in_frames),
+              static_cast<double>(reference.length_in_frames), static_cast<double>(tick))
+      << "song length in frames";
+  const size_t common = std::min(ours.rows.size(), reference.rows.size());
+  EXPECT_EQ(ours.rows.size(), reference.rows.size())
+      << "rows played; last ours " << ours.rows.back().order << "/" << ours.rows.back().row
+      << " at " << ours.rows.back().frame << ", last reference " << reference.rows.back().order
+      << "/" << reference.rows.back().row << " at " << reference.rows.back().frame;
+  for (size_t i = 0; i < common; ++i) {
+    const RowStart& a = ours.rows[i];
+    const RowStart& b = reference.rows[i];
+    ASSERT_TRUE(a.order == b.order && a.row == b.row)
+        << "row " << i << ": ours " << a.order << "/" << a.row << " at frame " << a.frame
+        << ", reference " << b.order << "/" << b.row << " at frame " << b.frame;
+    ASSERT_LE(std::llabs(static_cast<long long>(a.frame) - static_cast<long long>(b.frame)),
+              static_cast<long long>(tick + kReferenceStep))
+        << "row " << i << " (" << a.order << "/" << a.row << ") starts at frame " << a.frame
+        << ", reference at " << b.frame;
+  }
+}
+
+class ConformanceTiming : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ConformanceTiming, LengthAndRowsMatchReference) {
+  if (ConformanceFolder().empty()) {
+    GTEST_SKIP() << "no conformance modules at " << VELQUOR_CONFORMANCE_DIR;
+  }
+  ExpectSameTiming(ReadFile(ConformanceFolder() + "/" + GetParam()));
+}
+
+// finetune.mod is left out: the reference itself plays it wrong.
+std::vector<std::string> TimedConformanceFiles() {
+  std::vector<std::string> files;
+  for (const std::string& name : ConformanceFiles("protracker-quirks")) {
+    if (name != "finetune.mod") files.push_back("protracker-quirks/" + name);
+  }
+  for (const std::string& name : ConformanceFiles("known-length")) {
+    files.push_back("known-length/" + name);
+  }
+  if (files.empty()) files.push_back("(none)");
+  return files;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, ConformanceTiming, ::testing::ValuesIn(TimedConformanceFiles()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
+                           for (char& c : name) {
+                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
+
+// Built modules, each around one kind of jump in time.
+struct BuiltCase {
+  const char* name;
+  std::vector<int> orders;
+  std::vector<std::tuple<int, int, int, NoteSpec>> cells;  // pattern, row, channel, note
+};
+
+class BuiltTiming : public ::testing::TestWithParam<BuiltCase> {};
+
+TEST_P(BuiltTiming, LengthAndRowsMatchReference) {
+  ModuleBuilder builder;
+  builder.Sample(1, SampleSpec{.length = 2000, .loop_start = 0, .loop_length = 2000});
+  builder.Orders(GetParam().orders);
+  // A tempo command marks the file as ProTracker's: libopenmpt plays modules without one, that
+  // look like NoiseTracker's, with NoiseTracker's rules (pattern breaks ignore their row).
+  builder.Note(0, 0, 3, NoteSpec{0, 0, 0xF, 125});
+  for (const auto& [pattern, row, channel, note] : GetParam().cells) {
+    builder.Note(pattern, row, channel, note);
+  }
+  ExpectSameTiming(builder.Build());
+}
+
+const BuiltCase kBuiltCases[] = {
+    {"PlainOrders", {0, 1, 0}, {{0, 0, 0, {kC2, 1, 0, 0}}}},
+    {"SpeedAndTempo",
+     {0, 1},
+     {{0, 0, 0, {kC2, 1, 0xF, 3}}, {0, 8, 1, {0, 0, 0xF, 200}}, {1, 4, 2, {0, 0, 0xF, 40}}}},
+    {"SpeedOneTempoChange", {0}, {{0, 0, 0, {0, 0, 0xF, 1}}, {0, 1, 0, {0, 0, 0xF, 90}}}},
+    {"BreakToRow", {0, 1, 2}, {{0, 10, 0, {0, 0, 0xD, 0x32}}, {1, 40, 3, {0, 0, 0xD, 0x05}}}},
+    {"JumpBackEndsSong", {0, 1, 2}, {{2, 20, 1, {0, 0, 0xB, 1}}}},
+    {"JumpForward", {0, 1, 2, 3}, {{0, 5, 0, {0, 0, 0xB, 2}}, {2, 6, 2, {0, 0, 0xD, 0x10}}}},
+    {"JumpAndBreakSameRow", {0, 1, 2}, {{0, 3, 0, {0, 0, 0xB, 2}}, {0, 3, 1, {0, 0, 0xD, 0x20}}}},
+    {"BreakThenJumpCancelsRow",
+     {0, 1, 2},
+     {{0, 3, 0, {0, 0, 0xD, 0x20}}, {0, 3, 1, {0, 0, 0xB, 2}}}},
+    {"PatternLoop", {0, 1}, {{0, 4, 0, {0, 0, 0xE, 0x60}}, {0, 9, 0, {0, 0, 0xE, 0x63}}}},
+    {"NestedLoopsInTwoChannels",
+     {0},
+     {{0, 0, 0, {0, 0, 0xE, 0x60}},
+      {0, 2, 1, {0, 0, 0xE, 0x60}},
+      {0, 5, 1, {0, 0, 0xE, 0x62}},
+      {0, 7, 0, {0, 0, 0xE, 0x62}}}},
+    {"RowDelay", {0, 1}, {{0, 2, 0, {0, 0, 0xE, 0xE3}}, {1, 0, 3, {0, 0, 0xE, 0xE1}}}},
+    {"RowDelayWithBreak", {0, 1}, {{0, 2, 0, {0, 0, 0xE, 0xE2}}, {0, 2, 1, {0, 0, 0xD, 0x04}}}},
+    {"JumpPastLastOrder", {0, 1}, {{1, 8, 0, {0, 0, 0xB, 0x40}}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modules, BuiltTiming, ::testing::ValuesIn(kBuiltCases),
+                         [](const ::testing::TestParamInfo<BuiltCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace velquor::music::testing

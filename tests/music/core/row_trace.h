@@ -1,0 +1,35 @@
+// The rows a module plays, in order, with the output frame each one starts at: from our player
+// and from libopenmpt (Debian's module player, used here only as a reference), so that tests can
+// compare the two row by row.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velquor::music::testing {
+
+struct RowStart {
+  int order = 0;
+  int row = 0;
+  uint64_t frame = 0;
+};
+
+struct RowTrace {
+  std::vector<RowStart> rows;
+  uint64_t length_in_frames = 0;  // the song played once
+  int final_tempo = 125;           // the tempo when the trace ended
+};
+
+// Plays the song once through our player (no looping), for at most `max_seconds`.
+RowTrace TraceOurPlayer(const std::vector<uint8_t>& module, double max_seconds);
+// The same through libopenmpt, read in small steps; `loaded` is false when it refuses the file.
+RowTrace TraceReference(const std::vector<uint8_t>& module, double max_seconds, bool* loaded);
+
+std::vector<uint8_t> ReadFile(const std::string& path);
+// The folder of shared conformance modules, or "" when this checkout has none beside it.
+std::string ConformanceFolder();
+// Every .mod file in a subfolder of the conformance folder, sorted by name.
+std::vector<std::string> ConformanceFiles(const std::string& subfolder);
+
+}  // namespace velquor::music::testing
