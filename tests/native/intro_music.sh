@@ -1,0 +1,150 @@
+#!/bin/bash
+# The native SDL2 intro with its real music library, on a private X server, with its temporary
+# directory in the test's own folder. Two modes:
+#   disk: SDL's disk audio driver writes what the intro plays into a file, in real time. The
+#         driver creates that file when the library opens its output, which the intro does at
+#         the start frame, so the file's appearance marks the music's start: it comes about 1.5 s
+#         (100 ticks of 15 ms) after the window, with nothing before, and the music still sounds
+#         seconds later.
+#   none: no sound device at all: the intro runs all the same and still loads the module.
+# In both, the two temporary files are there with the payloads' sizes while the music plays,
+# and Escape ends the program with status 0 and nothing left behind.
+#   intro_music.sh EXE LIBRARY_FILE MODULE_FILE DISPLAY_NUMBER disk|none
+set -u
+exe="$1" library="$2" module="$3" display_number="$4" mode="$5"
+readonly BYTES_PER_SECOND=$((44100 * 4))
+
+fail() {
+  echo "FAILED: $*"
+  exit 1
+}
+skip() {
+  echo "SKIPPED: $*"
+  exit 77
+}
+
+for tool in Xvfb xdotool xwininfo; do
+  command -v "$tool" >/dev/null || skip "$tool not found (apt-get install xvfb xdotool x11-utils)"
+done
+
+work=$(mktemp -d /tmp/velquor-native-test.XXXXXX)
+XVFB_PID=""
+INTRO_PID=""
+cleanup() {
+  [ -n "$INTRO_PID" ] && kill "$INTRO_PID" 2>/dev/null
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb ":$display_number" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+XVFB_PID=$!
+export DISPLAY=":$display_number"
+for attempt in $(seq 50); do
+  xwininfo -root >/dev/null 2>&1 && break
+  kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb :$display_number did not start: $(cat "$work/xvfb.log")"
+  sleep 0.1
+done
+
+# Milliseconds since the program was started.
+now() { echo $((($(date +%s%N) - started) / 1000000)); }
+running() { kill -0 "$INTRO_PID" 2>/dev/null; }
+
+mkdir "$work/tmp"
+audio="$work/audio.raw"
+if [ "$mode" = disk ]; then
+  export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio"
+else
+  export SDL_AUDIODRIVER=nonexistent
+fi
+started=$(date +%s%N)
+TMPDIR="$work/tmp" SDL_VIDEODRIVER=x11 "$exe" >"$work/output.txt" 2>&1 &
+INTRO_PID=$!
+
+window=""
+until [ -n "$window" ]; do
+  running || fail "the intro ended before its window appeared: $(cat "$work/output.txt")"
+  [ "$(now)" -lt 20000 ] || fail "no window within 20 s"
+  window=$(xdotool search --name velquor 2>/dev/null | head -n 1)
+done
+window_at=$(now)
+echo "window after ${window_at} ms"
+
+# The private directory and its two files, whose sizes must be the payloads'.
+files_seen=0
+check_files() {
+  local directory
+  for directory in "$work"/tmp/velquor-*; do
+    [ -d "$directory" ] || return 1
+    [ "$(stat -c %s "$directory/BassMod.dll" 2>/dev/null)" = "$(stat -c %s "$library")" ] || return 1
+    [ "$(stat -c %s "$directory/Module.mod" 2>/dev/null)" = "$(stat -c %s "$module")" ] || return 1
+    files_seen=1
+    return 0
+  done
+  return 1
+}
+
+# Non-zero bytes in LENGTH bytes of the audio file from OFFSET.
+sounding_bytes() {
+  tail -c +$(($1 + 1)) "$audio" | head -c "$2" | tr -d '\0' | wc -c
+}
+
+if [ "$mode" = disk ]; then
+  until [ -e "$audio" ]; do
+    running || fail "the intro ended before the music started"
+    [ "$(now)" -lt $((window_at + 20000)) ] || fail "no music within 20 s of the window"
+    sleep 0.01
+  done
+  delay=$(($(now) - window_at))
+  echo "music started ${delay} ms after the window appeared"
+  # 100 ticks of at least 15 ms each; a busy machine only makes the wait longer.
+  [ "$delay" -ge 1300 ] || fail "the music started ${delay} ms after the window, before the start frame"
+  [ "$delay" -le 6000 ] || fail "the music started ${delay} ms after the window, long after the start frame"
+  until check_files; do
+    [ "$(now)" -lt $((window_at + 30000)) ] || fail "the temporary files are not there with the payloads' sizes"
+    sleep 0.05
+  done
+  # Four seconds of music: its first half second and its last second both sound.
+  until [ "$(stat -c %s "$audio")" -ge $((4 * BYTES_PER_SECOND)) ]; do
+    running || fail "the intro ended while playing"
+    [ "$(now)" -lt $((window_at + 40000)) ] || fail "the music stalled at $(stat -c %s "$audio") bytes"
+    sleep 0.1
+  done
+  first=$(sounding_bytes 0 $((BYTES_PER_SECOND / 2)))
+  last=$(sounding_bytes $((3 * BYTES_PER_SECOND)) "$BYTES_PER_SECOND")
+  echo "non-zero bytes: $first in the first half second, $last in the fourth second"
+  [ "$first" -gt 1000 ] || fail "the music is silent at its start"
+  [ "$last" -gt 1000 ] || fail "the music is silent after three seconds"
+else
+  # Past the start frame the module is loaded, output or not.
+  until check_files; do
+    running || fail "the intro ended without sound"
+    [ "$(now)" -lt $((window_at + 30000)) ] || fail "the temporary files are not there with the payloads' sizes"
+    sleep 0.05
+  done
+  echo "temporary files present $(($(now) - window_at)) ms after the window"
+  sleep 1
+  running || fail "the intro ended by itself without a sound device"
+fi
+
+# Escape, again every few seconds in case the machine was too busy to take it.
+deadline=$((SECONDS + 30))
+while running && [ "$SECONDS" -lt "$deadline" ]; do
+  eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)"
+  xdotool mousemove $((X + 10)) $((Y + 10)) key Escape 2>/dev/null
+  for tick in $(seq 30); do
+    running || break
+    sleep 0.1
+  done
+done
+running && fail "Escape did not end the intro"
+wait "$INTRO_PID"
+status=$?
+INTRO_PID=""
+[ "$status" -eq 0 ] || fail "exit status $status, expected 0: $(cat "$work/output.txt")"
+left=$(ls -A "$work/tmp")
+[ -z "$left" ] || fail "left in the temporary directory: $left"
+echo "PASSED"
