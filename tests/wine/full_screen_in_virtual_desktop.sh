@@ -21,6 +21,7 @@ lit=$(( 320 * 240 - $(count_pixels start.png 000000) ))
 [ "$lit" -eq 0 ] || fail "the screen is not black at the start: $lit pixels lit (start.png)"
 
 wait_for_picture 60
+echo "first picture $(( ($(date +%s%N) - launched) / 1000000 )) ms after launch (the first 100 ticks are black)"
 save_top_left picture.png
 [ "$(count_pixels picture.png ffffff "$READOUT_AREA")" -eq 0 ] ||
   fail "white pixels in the read-out's corner before Space (picture.png)"

@@ -19,6 +19,8 @@ namespace velquor::win32 {
 class DirectDrawDevice final : public platform::VideoDevice {
  public:
   // Null with *error set when DDraw.dll, its entry point or the device itself is not there.
+  // The device uses `window` until it is destroyed, so the window must outlive it: the display
+  // belongs to the form that owns the window.
   static std::unique_ptr<platform::VideoDevice> Create(Win32Window& window,
                                                        platform::DeviceError* error);
   // Releases everything and hands the screen and its mode back to the desktop.
