@@ -15,14 +15,22 @@ class SdlWindow : public platform::Window {
   }
   void SetPointerHidden(bool hidden) override { SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE); }
   void Show() override {
-    if (!shown_) {
+    SDL_Rect bounds;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    const bool covers_screen = SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0 &&
+                               width == bounds.w && height == bounds.h;
+    if (covers_screen) {
+      SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    } else if (!shown_) {
       SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-      shown_ = true;
     }
+    shown_ = true;
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
   }
-  SDL_Window* Native() const { return window_; }
 
  private:
   SDL_Window* window_;
@@ -65,11 +73,20 @@ class SdlDevice : public platform::VideoDevice {
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0) {
       return true;
     }
-    // The mode cannot be had: the desktop's own, with the frame scaled up in whole steps.
-    return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    // The mode cannot be had: a borderless window covering the screen in the desktop's own
+    // mode, with the frame scaled up in whole steps. Covering the screen ourselves rather than
+    // asking for SDL's desktop full screen works with and without a window manager.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) return false;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    return true;
   }
   platform::SurfaceError CreateSurfaces(int width, int height) override {
     DestroySurfaces();
+    // A window client shows the frame one to one in a window of its size.
+    if (!full_screen_) SDL_SetWindowSize(window_, width, height);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ == nullptr) return platform::SurfaceError::kPrimary;
