@@ -1,0 +1,71 @@
+#!/bin/bash
+# The 64-bit Windows intro under Wine with its music heard: ALSA's default device, which Wine's
+# waveOut plays to, writes the sound into a file of the session. In a 640x480 Wine desktop the
+# display goes to 320x240 as the frame timer starts; the screen stays black and silent for the
+# 100 waiting ticks (1.5 s), then the music starts and keeps sounding. While it plays, both
+# temporary files are in the prefix's temporary directory with the payloads' sizes; Escape ends
+# the program with status 0 and takes them away.
+#   music_under_wine.sh EXE LIBRARY_DLL MODULE_FILE DISPLAY_NUMBER
+source "$(dirname "$0")/../wine/wine_session.sh"
+exe="$1" library="$2" module="$3"
+require_session_tools "$exe"
+[ -f "$library" ] || skip "$library not found: build the 64-bit Windows twin first"
+start_session "$4" 1024x768x24
+
+mkdir -p "$SESSION_DIR/home"
+audio="$SESSION_DIR/audio.raw"
+printf 'pcm.!default { type file; slave.pcm "null"; file "%s"; format "raw" }\n' "$audio" \
+  >"$SESSION_DIR/home/.asoundrc"
+export HOME="$SESSION_DIR/home"
+use_virtual_desktop 640x480
+
+temp_dir=""
+for directory in "$WINEPREFIX"/drive_c/users/*/Temp; do
+  [ -d "$directory" ] && temp_dir="$directory"
+done
+[ -n "$temp_dir" ] || fail "the prefix has no user temporary directory"
+
+# Bytes of the audio file that are not zero: the music once it sounds.
+sounding_bytes() {
+  [ -e "$audio" ] || {
+    echo 0
+    return
+  }
+  tr -d '\0' <"$audio" | wc -c
+}
+milliseconds() { echo $(($(date +%s%N) / 1000000)); }
+
+launch_intro "$exe"
+wait_for_window_of_size 320x240 60
+mode_at=$(milliseconds)
+
+until [ "$(sounding_bytes)" -gt 0 ]; do
+  intro_is_running || fail "the intro ended before its music started"
+  [ $(($(milliseconds) - mode_at)) -lt 30000 ] || fail "no music within 30 s of the display mode change"
+  sleep 0.05
+done
+delay=$(($(milliseconds) - mode_at))
+echo "music started ${delay} ms after the display went to 320x240"
+# 100 ticks of at least 15 ms; a busy machine only makes the wait longer.
+[ "$delay" -ge 1300 ] || fail "the music started ${delay} ms after the mode change, before the start frame"
+
+library_size=$(stat -c %s "$library")
+module_size=$(stat -c %s "$module")
+[ "$(stat -c %s "$temp_dir/BassMod.dll" 2>/dev/null)" = "$library_size" ] ||
+  fail "BassMod.dll in $temp_dir is not the library's $library_size bytes: $(ls -l "$temp_dir")"
+[ "$(stat -c %s "$temp_dir/Module.mod" 2>/dev/null)" = "$module_size" ] ||
+  fail "Module.mod in $temp_dir is not the module's $module_size bytes: $(ls -l "$temp_dir")"
+echo "temporary files: BassMod.dll $library_size bytes, Module.mod $module_size bytes"
+
+# Three seconds on, the newest second of sound is not silent either.
+sleep 3
+intro_is_running || fail "the intro ended while its music played"
+recent=$(tail -c 176400 "$audio" | tr -d '\0' | wc -c)
+echo "non-zero bytes in the newest 176400 bytes of sound: $recent"
+[ "$recent" -gt 1000 ] || fail "the music fell silent"
+
+press_until_exit Escape 30
+[ "$INTRO_STATUS" -eq 0 ] || fail "exit status $INTRO_STATUS, expected 0"
+left=$(ls -A "$temp_dir")
+[ -z "$left" ] || fail "left in the temporary directory: $left"
+echo "PASSED"
