@@ -90,6 +90,13 @@ TEST_F(SystemTest, WritingWhereNoFileCanBeMadeIsCannotCreate) {
   EXPECT_EQ(WriteWholeFile(directory_, &byte, 1), WriteResult::kCannotCreate);
 }
 
+// run_under_wine.sh caps the files this program writes at 8 MiB, as a full disk would.
+TEST_F(SystemTest, AWriteTheDiskCutsShortIsShortWrite) {
+  const std::vector<uint8_t> bytes(9 << 20, 0x5A);
+  EXPECT_EQ(WriteWholeFile(PathOf("large.bin"), bytes.data(), bytes.size()),
+            WriteResult::kShortWrite);
+}
+
 TEST_F(SystemTest, WritingAFileAnotherProgramHoldsWithoutSharingIsCannotCreate) {
   const std::string path = PathOf("held.bin");
   HANDLE held = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
