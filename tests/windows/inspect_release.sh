@@ -37,6 +37,10 @@ case "$check" in
       [[ " $ALLOWED_IMPORTS " == *" $library "* ]] ||
         { echo "FAILED: imports $library, which is not a system library every Windows has"; exit 1; }
     done
+    # DirectDraw is loaded at run time instead, by the names the program carries.
+    for name in DDraw.dll DirectDrawCreateEx; do
+      grep -qaF "$name" "$exe" || { echo "FAILED: the name $name is not in the program"; exit 1; }
+    done
     ;;
   size)
     size=$(stat -c %s "$exe")
