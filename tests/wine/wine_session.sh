@@ -7,10 +7,14 @@
 
 readonly WINE_LOADER=/usr/lib/wine/wine64
 readonly WINE_SERVER=/usr/lib/wine/wineserver64
-# The application title, which is the caption of the intro's error boxes.
-readonly INTRO_TITLE="Velquor - www.velquor.example.org"
+# The application title, which is the caption of the intro's error boxes, as the intro's
+# source sets it.
+INTRO_TITLE=$(sed -n 's/.*kApplicationTitle = "\(.*\)";.*/\1/p' \
+  "$(dirname "${BASH_SOURCE[0]}")/../../src/intro/identity.h")
+readonly INTRO_TITLE
 
 SESSION_DIR=""
+SESSION_PREFIX=""
 XVFB_PID=""
 INTRO_PID=""
 INTRO_STATUS=""
@@ -30,6 +34,7 @@ require_session_tools() {
   local exe="$1"
   [ -n "$exe" ] || skip "VELQUOR_WIN64_DIR is not set: configure with -DVELQUOR_WIN64_DIR=<64-bit Windows build dir>"
   [ -f "$exe" ] || skip "$exe not found: build the 64-bit Windows twin first"
+  [ -n "$INTRO_TITLE" ] || fail "no kApplicationTitle found in src/intro/identity.h"
   [ -x "$WINE_LOADER" ] || skip "$WINE_LOADER not found (apt-get install wine64)"
   local tool
   for tool in Xvfb xwininfo xwd convert xdotool; do
@@ -41,10 +46,10 @@ end_session() {
   if [ -n "$INTRO_PID" ] && kill -0 "$INTRO_PID" 2>/dev/null; then
     kill "$INTRO_PID" 2>/dev/null
   fi
-  # Ends the Wine processes of this prefix only: the prefix was made for this session.
-  if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
-    "$WINE_SERVER" -k 2>/dev/null
-    "$WINE_SERVER" -w 2>/dev/null
+  # Ends the Wine processes of this session's own prefix only.
+  if [ -n "$SESSION_PREFIX" ]; then
+    WINEPREFIX="$SESSION_PREFIX" "$WINE_SERVER" -k 2>/dev/null
+    WINEPREFIX="$SESSION_PREFIX" "$WINE_SERVER" -w 2>/dev/null
   fi
   if [ -n "$XVFB_PID" ]; then
     kill "$XVFB_PID" 2>/dev/null
@@ -86,7 +91,8 @@ make_prefix() {
     SESSION_DIR=$(mktemp -d /tmp/velquor-wine.XXXXXX)
     trap end_session EXIT
   fi
-  export WINEPREFIX="$SESSION_DIR/prefix" WINEDEBUG=-all
+  SESSION_PREFIX="$SESSION_DIR/prefix"
+  export WINEPREFIX="$SESSION_PREFIX" WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
   "$WINE_LOADER" wineboot -i >"$SESSION_DIR/wineboot.log" 2>&1 || fail "wineboot failed"
   "$WINE_SERVER" -w
