@@ -3,8 +3,10 @@
 # directory in the test's own folder. Two modes:
 #   disk: SDL's disk audio driver writes what the intro plays into a file, in real time. The
 #         driver creates that file when the library opens its output, which the intro does at
-#         the start frame, so the file's appearance marks the music's start: it comes about 1.5 s
-#         (100 ticks of 15 ms) after the window, with nothing before, and the music still sounds
+#         the start frame, so the file's appearance marks the music's start. The window is seen
+#         by polling, which may come late on a busy machine, so the firm bound is taken from the
+#         program's start: never before 100 ticks of 15 ms. The delay after the window is
+#         reported (about 1.5 s) and only bounded generously above. The music still sounds
 #         seconds later.
 #   none: no sound device at all: the intro runs all the same and still loads the module.
 # In both, the two temporary files are there with the payloads' sizes while the music plays,
@@ -72,6 +74,7 @@ until [ -n "$window" ]; do
 done
 window_at=$(now)
 echo "window after ${window_at} ms"
+[ "$mode" = disk ] && [ -e "$audio" ] && fail "sound before the start frame, as the window appeared"
 
 # The private directory and its two files, whose sizes must be the payloads'.
 files_seen=0
@@ -98,11 +101,13 @@ if [ "$mode" = disk ]; then
     [ "$(now)" -lt $((window_at + 20000)) ] || fail "no music within 20 s of the window"
     sleep 0.01
   done
-  delay=$(($(now) - window_at))
-  echo "music started ${delay} ms after the window appeared"
-  # 100 ticks of at least 15 ms each; a busy machine only makes the wait longer.
-  [ "$delay" -ge 1300 ] || fail "the music started ${delay} ms after the window, before the start frame"
-  [ "$delay" -le 6000 ] || fail "the music started ${delay} ms after the window, long after the start frame"
+  music_at=$(now)
+  delay=$((music_at - window_at))
+  echo "music started ${music_at} ms after the program, ${delay} ms after the window appeared"
+  # 100 ticks of at least 15 ms each, less one tick's rounding; a busy machine only makes the
+  # wait longer.
+  [ "$music_at" -ge 1485 ] || fail "the music started ${music_at} ms after the program, before the start frame"
+  [ "$delay" -le 10000 ] || fail "the music started ${delay} ms after the window, long after the start frame"
   until check_files; do
     [ "$(now)" -lt $((window_at + 30000)) ] || fail "the temporary files are not there with the payloads' sizes"
     sleep 0.05

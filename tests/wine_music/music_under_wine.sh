@@ -38,6 +38,7 @@ milliseconds() { echo $(($(date +%s%N) / 1000000)); }
 launch_intro "$exe"
 wait_for_window_of_size 320x240 60
 mode_at=$(milliseconds)
+[ "$(sounding_bytes)" -eq 0 ] || fail "sound before the start frame, as the display went to 320x240"
 
 until [ "$(sounding_bytes)" -gt 0 ]; do
   intro_is_running || fail "the intro ended before its music started"
@@ -46,8 +47,9 @@ until [ "$(sounding_bytes)" -gt 0 ]; do
 done
 delay=$(($(milliseconds) - mode_at))
 echo "music started ${delay} ms after the display went to 320x240"
-# 100 ticks of at least 15 ms; a busy machine only makes the wait longer.
-[ "$delay" -ge 1300 ] || fail "the music started ${delay} ms after the mode change, before the start frame"
+# 100 ticks of at least 15 ms; a busy machine only makes the wait longer. The mode change is
+# seen by polling, which may come a few hundred milliseconds late, hence the margin.
+[ "$delay" -ge 1000 ] || fail "the music started ${delay} ms after the mode change, before the start frame"
 
 library_size=$(stat -c %s "$library")
 module_size=$(stat -c %s "$module")
