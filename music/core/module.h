@@ -45,7 +45,10 @@ struct Module {
   Sample samples[kSamples];
   uint8_t orders[kMaxOrders] = {};
   int order_count = 1;
+  int restart_order = 0;  // where the song goes on after its last order
   int pattern_count = 0;
+  // Songs from before the tracker timed ticks with its own timer read every Fxx as a speed.
+  bool vblank_timing = false;
   std::unique_ptr<uint8_t[]> patterns;      // pattern_count * kPatternBytes
   std::unique_ptr<int8_t[]> sample_memory;  // every sample, then kSampleGuardBytes of zeros
   uint32_t sample_memory_size = 0;          // without the guard

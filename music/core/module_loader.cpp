@@ -13,6 +13,7 @@ namespace {
 constexpr size_t kSampleHeadersAt = 20;
 constexpr size_t kSampleHeaderBytes = 30;
 constexpr size_t kSongLengthAt = 950;
+constexpr size_t kRestartAt = 951;
 constexpr size_t kOrdersAt = 952;
 constexpr size_t kSignatureAt = 1080;
 constexpr size_t kPatternsAt = 1084;
@@ -103,6 +104,9 @@ LoadError ParseModule(const uint8_t* data, size_t size, Module* module) {
   }
   std::memcpy(parsed.orders, orders, kMaxOrders);
   parsed.order_count = order_count;
+  // ProTracker writes 127 here and always goes back to the first order; older trackers stored the
+  // order to go back to.
+  parsed.restart_order = data[kRestartAt] < order_count ? data[kRestartAt] : 0;
   parsed.pattern_count = pattern_count;
 
   uint32_t sample_bytes = 0;

@@ -1,35 +1,17 @@
-// The player: one module, one sequencer, four voices and a mixer, and the clock between them. A
-// tick lasts 44100 * 2.5 / tempo frames; the remainder is carried from tick to tick so that rows
-// never drift, whatever the tempo.
+// The player: one module, one sequencer, four voices and a mixer, and the clock between them.
 #include "player.h"
 
+#include <cstring>
 #include <new>
 
 #include "mixer.h"
 #include "module.h"
 #include "sequencer.h"
+#include "song_length.h"
+#include "tick_clock.h"
 #include "voice.h"
 
 namespace velquor::music {
-namespace {
-
-// 2.5 seconds of frames: one tick lasts this many frames divided by the tempo.
-constexpr uint32_t kFramesPerTickTimesTempo = kSampleRate * 5 / 2;
-// The length scan gives up after this many rows: far more than 128 orders of 64 rows can hold
-// without pattern loops, and a song whose loops never end still gets an answer.
-constexpr int kLengthScanRowLimit = 128 * 64 * 8;
-
-struct Clock {
-  uint32_t remainder = 0;
-  // Frames the tick about to play lasts at `tempo`.
-  uint32_t NextTick(int tempo) {
-    const uint32_t total = kFramesPerTickTimesTempo + remainder;
-    remainder = total % static_cast<uint32_t>(tempo);
-    return total / static_cast<uint32_t>(tempo);
-  }
-};
-
-}  // namespace
 
 struct Player::State {
   Module module;
@@ -37,7 +19,7 @@ struct Player::State {
   Sequencer sequencer;
   Voice voices[kChannels];
   Mixer mixer;
-  Clock clock;
+  TickClock clock;
   uint32_t frames_left_in_tick = 0;
   uint32_t flags = 0;
   bool ended = false;
@@ -48,7 +30,7 @@ struct Player::State {
     sequencer.Reset(&module);
     sequencer.SetStopOnJump((flags & kFlagStopOnJump) != 0);
     for (Voice& voice : voices) voice = Voice{};
-    clock = Clock{};
+    clock = TickClock{};
     frames_left_in_tick = 0;
     ended = false;
   }
@@ -84,6 +66,7 @@ LoadError Player::Load(const uint8_t* data, size_t size) {
   Module parsed;
   const LoadError error = ParseModule(data, size, &parsed);
   if (error != LoadError::kNone) return error;
+  if (std::memcmp(data + 1080, "M.K.", 4) == 0) ChooseSpeedTiming(&parsed);
   state_->module = static_cast<Module&&>(parsed);
   state_->loaded = true;
   state_->Restart();
@@ -167,20 +150,7 @@ int Player::OrderCount() const {
 }
 
 uint64_t Player::LengthInFrames() const {
-  if (!Loaded()) return 0;
-  Sequencer scan;
-  scan.Reset(&state_->module);
-  Voice voices[kChannels];
-  Clock clock;
-  uint64_t frames = 0;
-  int rows = 0;
-  while (rows < kLengthScanRowLimit) {
-    const TickEvent event = scan.Tick(voices);
-    if (event.song_end) break;
-    if (event.new_row) ++rows;
-    frames += clock.NextTick(scan.tempo());
-  }
-  return frames;
+  return Loaded() ? SongLengthInFrames(state_->module) : 0;
 }
 
 const char* Player::Name() const {

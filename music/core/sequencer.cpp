@@ -59,7 +59,6 @@ void Sequencer::JumpTo(Position position) {
 void Sequencer::ForgetPlayedRows() {
   for (uint64_t& rows : played_rows_) rows = 0;
   play_log_length_ = 0;
-  stop_requested_ = false;
   wrapped_ = false;
 }
 
@@ -70,7 +69,7 @@ bool Sequencer::RowPlayed(int order, int row) const {
 TickEvent Sequencer::Tick(Voice* voices) {
   TickEvent event;
   const bool row_tick = tick_ + 1 >= speed_;
-  if (row_tick && delay_left_ == 0 && (stop_requested_ || wrapped_ || RowPlayed(order_, row_))) {
+  if (row_tick && delay_left_ == 0 && (wrapped_ || RowPlayed(order_, row_))) {
     event.song_end = true;
     return event;
   }
@@ -129,7 +128,7 @@ void Sequencer::NextPosition() {
   if (jump_to_order_ && next != natural_next) stop_pending_ = stop_on_jump_;
   jump_to_order_ = false;
   if (next >= module_->order_count) {
-    next = 0;
+    next = module_->restart_order;
     wrapped_ = true;
   }
   order_ = next;
@@ -405,9 +404,9 @@ void Sequencer::SampleOffset(Channel& channel) {
 
 void Sequencer::SetSpeed(Channel& channel) {
   const uint8_t value = channel.parameter();
-  if (value == 0) {
-    stop_requested_ = true;
-  } else if (value < 32) {
+  // F00 stopped the tracker's own playback; players go on, so the song ends where its orders do.
+  if (value == 0) return;
+  if (value < 32 || module_->vblank_timing) {
     speed_ = value;
     tick_ = 0;
   } else {

@@ -106,11 +106,10 @@ class Sequencer {
   bool position_jump_ = false;  // Bxx or Dxx: go to the next order at the end of the tick
   bool jump_to_order_ = false;  // Bxx: to jump_order_ + 1 rather than the next one
   int jump_order_ = 0;
-  bool loop_jump_ = false;       // E6x: back to break_row_ in this pattern
-  int delay_rows_ = 0;           // EEx asked for, taken at the end of the row tick
-  int delay_left_ = 0;           // repeats of the current row still to play
-  bool stop_requested_ = false;  // F00
-  bool wrapped_ = false;         // the song went past its last order
+  bool loop_jump_ = false;  // E6x: back to break_row_ in this pattern
+  int delay_rows_ = 0;      // EEx asked for, taken at the end of the row tick
+  int delay_left_ = 0;      // repeats of the current row still to play
+  bool wrapped_ = false;    // the song went past its last order
   bool stop_on_jump_ = false;
   bool stop_pending_ = false;
   Position played_;

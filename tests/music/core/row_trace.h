@@ -18,7 +18,7 @@ struct RowStart {
 struct RowTrace {
   std::vector<RowStart> rows;
   uint64_t length_in_frames = 0;  // the song played once
-  int final_tempo = 125;           // the tempo when the trace ended
+  int final_tempo = 125;          // the tempo when the trace ended
 };
 
 // Plays the song once through our player (no looping), for at most `max_seconds`.

@@ -1,0 +1,61 @@
+#include "song_length.h"
+
+#include "sequencer.h"
+#include "tick_clock.h"
+
+namespace velquor::music {
+namespace {
+
+// Far more rows than 128 orders of 64 rows hold without loops; a song whose loops never end
+// still gets an answer.
+constexpr int kRowLimit = kMaxOrders * kRowsPerPattern * 8;
+constexpr uint64_t kTenMinutes = uint64_t{kSampleRate} * 600;
+
+}  // namespace
+
+uint64_t SongLengthInFrames(const Module& module) {
+  Sequencer sequencer;
+  sequencer.Reset(&module);
+  Voice voices[kChannels];
+  TickClock clock;
+  uint64_t frames = 0;
+  int rows = 0;
+  while (rows < kRowLimit) {
+    const TickEvent event = sequencer.Tick(voices);
+    if (event.song_end) break;
+    if (event.new_row) ++rows;
+    frames += clock.NextTick(sequencer.tempo());
+  }
+  return frames;
+}
+
+void ChooseSpeedTiming(Module* module) {
+  bool slow_tempos = false;
+  for (int pattern = 0; pattern < module->pattern_count; ++pattern) {
+    for (int row = 0; row < kRowsPerPattern; ++row) {
+      bool speed_on_row = false;
+      bool tempo_on_row = false;
+      for (int channel = 0; channel < kChannels; ++channel) {
+        const uint8_t* cell =
+            &module->patterns[(static_cast<size_t>(pattern) * kRowsPerPattern + row) * kChannels *
+                                  kCellBytes +
+                              channel * kCellBytes];
+        if ((cell[2] & 0x0F) != 0xF || cell[3] == 0) continue;
+        if (cell[3] < 32) {
+          speed_on_row = true;
+        } else {
+          tempo_on_row = true;
+          if (cell[3] < 100) slow_tempos = true;
+        }
+      }
+      if (speed_on_row && tempo_on_row) return;
+    }
+  }
+  if (!slow_tempos) return;
+  const uint64_t with_tempos = SongLengthInFrames(*module);
+  if (with_tempos < kTenMinutes) return;
+  module->vblank_timing = true;
+  if (SongLengthInFrames(*module) >= with_tempos) module->vblank_timing = false;
+}
+
+}  // namespace velquor::music
