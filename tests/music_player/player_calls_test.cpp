@@ -26,7 +26,7 @@ ByteSequence Sequence(const std::vector<uint8_t>& bytes) {
 
 class PlayerCalls : public testing::ScratchTemp {
  protected:
-  // The calls to expect after the library loaded, with "@module" for the module file's path.
+  // The calls as the stand-in logs them, "@module" standing for the module file's path.
   std::vector<std::string> WithModulePath(std::vector<std::string> calls, const TBassMOD& player) {
     for (std::string& call : calls) {
       const size_t at = call.find("@module");
@@ -94,8 +94,8 @@ TEST_P(EachLibrary, CallsAndResult) {
   // Both files were written whatever the library then did.
   EXPECT_EQ(ReadBytes(player.TempDir() + "BassMod.dll"), library);
   EXPECT_EQ(ReadBytes(player.ModuleFileName()), kModule);
+  // The player lets a library go only when it stops the music.
   player.StopModule();
-  TakeCalls();
 }
 
 INSTANTIATE_TEST_SUITE_P(
