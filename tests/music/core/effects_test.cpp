@@ -1,1 +1,178 @@
+// Effects tick by tick: each case is a few rows on channel 0 of a built module, and what the sound
+// chip hears after every tick (period and volume, and where asked the byte position in the
+// sample), worked out by hand from how ProTracker runs each effect.
 #include <gtest/gtest.h>
+
+#include "module_builder.h"
+#include "player.h"
+
+namespace velquor::music::testing {
+namespace {
+
+// At the default tempo of 125 a tick lasts exactly 882 frames.
+constexpr size_t kFramesPerTick = 882;
+// Sample 1: 4000 bytes looping whole at volume 48. Sample 2: volume 20, finetune +7. Sample 3:
+// a 200-byte loop at volume 64. Sample 4: 300 bytes without a loop. Sample 5: empty.
+constexpr int kSampleVolume = 48;
+// Bytes a note at period 428 moves on in one tick: 882 * 3546895 / (428 * 44100).
+constexpr int kC2BytesPerTick = 165;
+
+struct Row {
+  int row;
+  NoteSpec note;
+};
+
+struct TickState {
+  int period;
+  int volume;
+  int position = -1;  // bytes into the sample; -1 = not checked
+  int sample = -1;    // the sample whose bytes play (0: none); -1 = not checked
+};
+
+struct EffectCase {
+  const char* name;
+  std::vector<Row> rows;
+  std::vector<TickState> ticks;
+};
+
+void PrintTo(const EffectCase& effect_case, std::ostream* out) {
+  *out << effect_case.name;
+}
+
+class EffectTicks : public ::testing::TestWithParam<EffectCase> {};
+
+TEST_P(EffectTicks, ChipStateAfterEachTick) {
+  ModuleBuilder builder;
+  builder.Sample(1, SampleSpec{.length = 4000, .volume = kSampleVolume, .loop_length = 4000});
+  builder.Sample(2, SampleSpec{.length = 4000, .volume = 20, .finetune = 7, .loop_length = 4000});
+  builder.Sample(3, SampleSpec{.length = 200, .volume = 64, .loop_length = 200});
+  builder.Sample(4, SampleSpec{.length = 300, .volume = 64});
+  builder.Sample(5, SampleSpec{.volume = 0});
+  for (const Row& row : GetParam().rows) builder.Note(0, row.row, 0, row.note);
+  const std::vector<uint8_t> module = builder.Build();
+  Player player;
+  ASSERT_EQ(player.Load(module.data(), module.size()), LoadError::kNone);
+  for (size_t tick = 0; tick < GetParam().ticks.size(); ++tick) {
+    ASSERT_EQ(player.Render(nullptr, kFramesPerTick), kFramesPerTick);
+    const TickState& want = GetParam().ticks[tick];
+    const ChannelState got = player.Channel(0);
+    EXPECT_EQ(got.period, want.period) << "period after tick " << tick;
+    EXPECT_EQ(got.volume, want.volume) << "volume after tick " << tick;
+    if (want.position >= 0) {
+      EXPECT_NEAR(static_cast<int>(got.position), want.position, 1)
+          << "position after tick " << tick;
+    }
+    if (want.sample >= 0) EXPECT_EQ(got.sample, want.sample) << "sample after tick " << tick;
+  }
+}
+
+constexpr int V = kSampleVolume;
+constexpr int P = kC2BytesPerTick;
+
+const EffectCase kCases[] = {
+    {"PortamentoUp", {{0, {kC2, 1, 0x1, 3}}}, {{428, V}, {425, V}, {422, V}, {419, V}, {416, V}}},
+    {"PortamentoDownStopsAt856",
+     {{0, {808, 1, 0x2, 0x20}}},
+     {{808, V}, {840, V}, {856, V}, {856, V}}},
+    {"PortamentoUpStopsAt113", {{0, {120, 1, 0x1, 5}}}, {{120, V}, {115, V}, {113, V}, {113, V}}},
+    {"TonePortamentoReachesTargetAndStops",
+     {{0, {kC2, 1, 0, 0}}, {1, {kC3, 1, 0x3, 0x40}}},
+     {{428, V},
+      {428, V},
+      {428, V},
+      {428, V},
+      {428, V},
+      {428, V},
+      {428, V},
+      {364, V},
+      {300, V},
+      {236, V},
+      {214, V},
+      {214, V}}},
+    {"TonePortamentoKeepsSpeedWithoutParameter",
+     {{0, {kC2, 1, 0, 0}}, {1, {kC3, 1, 0x3, 0x20}}, {2, {0, 0, 0x3, 0}}},
+     {{428, V},
+      {428, V},
+      {428, V},
+      {428, V},
+      {428, V},
+      {428, V},
+      {428, V},
+      {396, V},
+      {364, V},
+      {332, V},
+      {300, V},
+      {268, V},
+      {268, V},
+      {236, V},
+      {214, V},
+      {214, V}}},
+    {"VibratoNotOnFirstTickAndResetOnNextRow",
+     {{0, {kC2, 1, 0x4, 0x48}}, {1, {0, 0, 0x4, 0}}},
+     {{428, V}, {428, V}, {434, V}, {439, V}, {442, V}, {443, V}, {428, V}, {442, V}, {439, V}}},
+    {"TremoloLeavesFirstTickAlone",
+     {{0, {kC2, 1, 0x7, 0x42}}},
+     {{428, V}, {428, V}, {428, V + 3}, {428, V + 5}, {428, V + 7}, {428, V + 7}}},
+    {"VolumeSlideDown", {{0, {kC2, 1, 0xA, 0x04}}}, {{428, V}, {428, 44}, {428, 40}, {428, 36}}},
+    {"VolumeSlideUpStopsAt64",
+     {{0, {kC2, 1, 0xA, 0x80}}},
+     {{428, V}, {428, 56}, {428, 64}, {428, 64}}},
+    {"Arpeggio",
+     {{0, {kC2, 1, 0x0, 0x47}}},
+     {{428, V}, {339, V}, {285, V}, {428, V}, {339, V}, {285, V}}},
+    {"ArpeggioPastTopGivesZeroThenWraps",
+     {{0, {113, 1, 0x0, 0x1F}}},
+     {{113, V}, {0, V}, {401, V}, {113, V}}},
+    {"SetVolumeClampsTo64", {{0, {kC2, 1, 0xC, 0x50}}}, {{428, 64}, {428, 64}}},
+    {"NoteCutOnItsTick", {{0, {kC2, 1, 0xE, 0xC2}}}, {{428, V}, {428, V}, {428, 0}, {428, 0}}},
+    {"FinePortamentoOnceOnFirstTick", {{0, {kC2, 1, 0xE, 0x12}}}, {{426, V}, {426, V}, {426, V}}},
+    {"FineVolumeUpAndDown",
+     {{0, {kC2, 1, 0xE, 0xA4}}, {1, {0, 0, 0xE, 0xB8}}},
+     {{428, 52}, {428, 52}, {428, 52}, {428, 52}, {428, 52}, {428, 52}, {428, 44}}},
+    {"FinetuneOfSample", {{0, {kC2, 2, 0, 0}}}, {{407, 20}}},
+    {"SetFinetuneWithNote", {{0, {kC2, 1, 0xE, 0x5F}}}, {{431, V}}},
+    {"NoteDelayStartsOnItsTick",
+     {{0, {kC2, 1, 0xE, 0xD3}}},
+     {{0, V, 0}, {0, V, 0}, {0, V, 0}, {428, V, P}, {428, V, 2 * P + 1}}},
+    {"RetriggerEveryThirdTickNotOnFirst",
+     {{0, {kC2, 1, 0xE, 0x93}}},
+     {{428, V, P}, {428, V, 2 * P + 1}, {428, V, 3 * P + 2}, {428, V, P}, {428, V, 2 * P + 1}}},
+    {"SampleOffset", {{0, {kC2, 1, 0x9, 0x02}}}, {{428, V, 512 + P}}},
+    {"SampleOffsetCountsTwiceForRetrigger",
+     {{0, {kC2, 1, 0x9, 0x02}}, {1, {0, 0, 0xE, 0x91}}},
+     {{428, V}, {428, V}, {428, V}, {428, V}, {428, V}, {428, V}, {428, V, 1024 + P}}},
+    {"SampleOffsetPastEndPlaysTheLoop", {{0, {kC2, 1, 0x9, 0x40}}}, {{428, V, P}}},
+    {"LoneInstrumentSwapsWhenTheLoopEnds",
+     {{0, {kC2, 3, 0, 0}}, {1, {0, 1, 0, 0}}},
+     {{428, 64, P, 3},
+      {428, 64},
+      {428, 64},
+      {428, 64},
+      {428, 64},
+      {428, 64, 194, 3},
+      {428, V, 160, 1}}},
+    {"OneShotSampleEnds", {{0, {kC2, 4, 0, 0}}}, {{428, 64, P, 4}, {428, 64, -1, 0}}},
+    {"SwapToEmptySlotFallsSilentAtLoopEnd",
+     {{0, {kC2, 3, 0, 0}}, {1, {0, 5, 0, 0}}, {2, {0, 3, 0, 0}}},
+     {{428, 64},
+      {428, 64},
+      {428, 64},
+      {428, 64},
+      {428, 64},
+      {428, 64, -1, 3},
+      {428, 0, -1, 0},
+      {428, 0, -1, 0},
+      {428, 0, -1, 0},
+      {428, 0, -1, 0},
+      {428, 0, -1, 0},
+      {428, 0, -1, 0},
+      {428, 64, -1, 3}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Effects, EffectTicks, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<EffectCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace velquor::music::testing

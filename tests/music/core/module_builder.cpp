@@ -75,7 +75,9 @@ std::vector<uint8_t> ModuleBuilder::Build() const {
     bytes[at + 3] = static_cast<uint8_t>(note.parameter);
   }
   for (const SampleSpec& sample : samples_) {
-    for (int i = 0; i < sample.length; ++i) bytes.push_back(static_cast<uint8_t>(1 + i % 100));
+    for (int i = 0; i < sample.length; ++i) {
+      bytes.push_back(static_cast<uint8_t>(sample.fill != 0 ? sample.fill : 1 + i % 100));
+    }
   }
   return bytes;
 }

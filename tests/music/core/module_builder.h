@@ -21,6 +21,7 @@ struct SampleSpec {
   int finetune = 0;     // the stored nibble
   int loop_start = 0;   // bytes
   int loop_length = 2;  // bytes; 2 = no loop
+  int fill = 0;         // when not 0, every byte of the sample holds this value
 };
 
 struct NoteSpec {
@@ -35,7 +36,7 @@ class ModuleBuilder {
   ModuleBuilder();
   ModuleBuilder& Title(const std::string& title);
   ModuleBuilder& Signature(const std::string& four_characters);
-  // Sample `number` (1..31); its bytes count up from 1, so a position can be read off a byte.
+  // Sample `number` (1..31); unless filled, its bytes count 1..100 over and over.
   ModuleBuilder& Sample(int number, const SampleSpec& spec);
   // The orders to play; patterns up to the highest one named are stored (empty unless written).
   ModuleBuilder& Orders(const std::vector<int>& orders);
