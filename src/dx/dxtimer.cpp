@@ -3,11 +3,13 @@
 namespace velquor::dx {
 
 int TicksPerSecond(uint32_t ticks, uint32_t elapsed_milliseconds) {
-  const uint64_t scaled = static_cast<uint64_t>(ticks) * 1000;
-  uint64_t quotient = scaled / elapsed_milliseconds;
-  const uint64_t twice_remainder = (scaled % elapsed_milliseconds) * 2;
-  if (twice_remainder > elapsed_milliseconds ||
-      (twice_remainder == elapsed_milliseconds && (quotient & 1) != 0)) {
+  // A second holds a few hundred ticks at most; the bound keeps the product within 32 bits.
+  constexpr uint32_t kMostTicks = 4'000'000;
+  const uint32_t scaled = (ticks < kMostTicks ? ticks : kMostTicks) * 1000;
+  uint32_t quotient = scaled / elapsed_milliseconds;
+  const uint32_t remainder = scaled % elapsed_milliseconds;
+  if (remainder > elapsed_milliseconds - remainder ||
+      (remainder == elapsed_milliseconds - remainder && (quotient & 1) != 0)) {
     ++quotient;
   }
   return static_cast<int>(quotient);

@@ -5,9 +5,9 @@
 // clipped to the destination and keyed when transparent.
 #pragma once
 
-#include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dx/dib.h"
 #include "dx/dxdraw.h"
@@ -56,7 +56,8 @@ class TDXImageList : public DisplayClient {
   // The item at `index` when it exists, otherwise null.
   TPictureCollectionItem* At(int index);
   const TPictureCollectionItem* At(int index) const;
-  // Appends a new item: no picture, transparent, keyed on black, no name.
+  // Appends a new item: no picture, transparent, keyed on black, no name. Items may move when
+  // more are appended: hold no reference to one across an Add.
   TPictureCollectionItem& Add();
 
   void OnDisplayInitialize() override;
@@ -66,8 +67,7 @@ class TDXImageList : public DisplayClient {
  private:
   void DropSurfaces();
 
-  // A deque keeps items in place while more are appended.
-  std::deque<TPictureCollectionItem> items_;
+  std::vector<TPictureCollectionItem> items_;
 };
 
 }  // namespace velquor::dx

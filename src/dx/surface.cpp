@@ -86,9 +86,12 @@ void TDirectDrawSurface::StretchDraw(const Rect& destination, const TDirectDrawS
   if (destination.Empty() || source.Empty()) return;
   const Rect visible = Intersect(destination, ClientRect());
   if (visible.Empty()) return;
-  // 16.16 fixed-point steps through the source, so no division runs per pixel.
-  const int64_t step_x = (static_cast<int64_t>(source.width_) << 16) / destination.Width();
-  const int64_t step_y = (static_cast<int64_t>(source.height_) << 16) / destination.Height();
+  // 16.16 fixed-point steps through the source, so no division runs per pixel. Surfaces are far
+  // below 32768 pixels a side, so the steps fit 32 bits (and need no 64-bit division).
+  const int64_t step_x =
+      (static_cast<uint32_t>(source.width_) << 16) / static_cast<uint32_t>(destination.Width());
+  const int64_t step_y =
+      (static_cast<uint32_t>(source.height_) << 16) / static_cast<uint32_t>(destination.Height());
   int64_t source_y = (visible.top - destination.top) * step_y;
   for (int row = visible.top; row < visible.bottom; ++row, source_y += step_y) {
     const Pixel* from = source.Row(static_cast<int>(source_y >> 16));

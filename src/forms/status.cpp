@@ -1,18 +1,32 @@
 #include "forms/status.h"
 
+#include <array>
 #include <cstdarg>
 
 namespace velquor {
 namespace {
 
+// 10^19 down to 1, the place values of a 64-bit number.
+constexpr std::array<unsigned long long, 20> PlaceValues() {
+  std::array<unsigned long long, 20> values{};
+  unsigned long long value = 1;
+  for (int i = 19; i >= 0; --i, value *= 10) values[i] = value;
+  return values;
+}
+
+// Decimal digits by subtracting place values: a 64-bit division would bring the compiler's
+// division helpers into the 32-bit program for this alone.
 void AppendUnsigned(std::string& text, unsigned long long value) {
-  char digits[24];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  while (count > 0) text += digits[--count];
+  bool started = false;
+  for (const unsigned long long place : PlaceValues()) {
+    char digit = '0';
+    while (value >= place) {
+      value -= place;
+      ++digit;
+    }
+    started = started || digit != '0' || place == 1;
+    if (started) text += digit;
+  }
 }
 
 }  // namespace

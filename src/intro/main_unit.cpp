@@ -28,15 +28,9 @@ TfrmMain::TfrmMain(forms::TApplication& application, ByteSequence music_library)
   dxTimer.SetActiveOnly(true);
   dxTimer.SetOnTimer(this);
 
-  dx::TPictureCollectionItem& logo = ImageList.Add();
-  logo.name = "logo";
-  dx::TPictureCollectionItem& line = ImageList.Add();
-  line.name = "line";
-  line.transparent = false;
-  dx::TPictureCollectionItem& badge = ImageList.Add();
-  badge.name = "badge";
-  badge.transparent = false;
-  ImageList.Add().name = "font";
+  for (const char* name : {"logo", "line", "badge", "font"}) ImageList.Add().name = name;
+  ImageList.At(kLineItem)->transparent = false;
+  ImageList.At(kBadgeItem)->transparent = false;
 }
 
 Status TfrmMain::LoadStoredPictures(const StoredPictures& pictures) {
