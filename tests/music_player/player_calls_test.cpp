@@ -3,6 +3,7 @@
 // and one that cannot load the module.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,11 @@ struct LibraryCase {
   bool bound;                      // after the play
   std::vector<std::string> calls;  // after "loaded"
 };
+
+// Names the case in test listings, which would otherwise show its bytes.
+void PrintTo(const LibraryCase& library_case, std::ostream* out) {
+  *out << library_case.name;
+}
 
 class EachLibrary : public PlayerCalls, public ::testing::WithParamInterface<LibraryCase> {};
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,11 @@ struct RefusingDisk {
   const char* message;
   bool library_written;
 };
+
+// Names the case in test listings, which would otherwise show its bytes.
+void PrintTo(const RefusingDisk& disk, std::ostream* out) {
+  *out << disk.name;
+}
 
 class RefusedFiles : public testing::ScratchTemp,
                      public ::testing::WithParamInterface<RefusingDisk> {};
