@@ -1,1 +1,163 @@
+// The mixer's output on known input: a sample of one constant byte played on chosen channels,
+// so every output frame has a value that can be worked out: the side each channel leans to, the
+// separation, the amplification, saturation instead of wrap-around, and the volume ramps.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "module_builder.h"
+#include "player.h"
+
+namespace velquor::music::testing {
+namespace {
+
+constexpr size_t kFrames = 2000;
+
+// Constant byte `value` looping on each channel in `channels`, at full volume.
+std::vector<uint8_t> ConstantSong(int value, std::initializer_list<int> channels) {
+  ModuleBuilder builder;
+  builder.Sample(1, SampleSpec{.length = 1000, .volume = 64, .loop_length = 1000, .fill = value});
+  for (int channel : channels) builder.Note(0, 0, channel, NoteSpec{kC2, 1, 0, 0});
+  return builder.Build();
+}
+
+std::vector<int16_t> RenderFrames(Player& player, size_t frames) {
+  std::vector<int16_t> out(2 * frames);
+  EXPECT_EQ(player.Render(out.data(), frames), frames);
+  return out;
+}
+
+struct SideCase {
+  const char* name;
+  std::initializer_list<int> channels;
+  int separation, amplify;
+  int left, right;  // every output frame
+};
+
+void PrintTo(const SideCase& side, std::ostream* out) {
+  *out << side.name;
+}
+
+class Sides : public ::testing::TestWithParam<SideCase> {};
+
+// Byte 100 at volume 64 interpolates to 100 * 256; at amplify 50 a channel fully on one side
+// gives half of that.
+TEST_P(Sides, ConstantOutput) {
+  const SideCase& side = GetParam();
+  const std::vector<uint8_t> song = ConstantSong(100, side.channels);
+  Player player;
+  ASSERT_EQ(player.Load(song.data(), song.size()), LoadError::kNone);
+  player.SetPanSeparation(side.separation);
+  player.SetAmplify(side.amplify);
+  const std::vector<int16_t> out = RenderFrames(player, kFrames);
+  for (size_t i = 0; i < kFrames; ++i) {
+    ASSERT_NEAR(out[2 * i], side.left, 2) << "left of frame " << i;
+    ASSERT_NEAR(out[2 * i + 1], side.right, 2) << "right of frame " << i;
+  }
+}
+
+const SideCase kSides[] = {
+    {"FirstChannelLeft", {0}, 100, 50, 12800, 0},
+    {"SecondChannelRight", {1}, 100, 50, 0, 12800},
+    {"ThirdChannelRight", {2}, 100, 50, 0, 12800},
+    {"FourthChannelLeft", {3}, 100, 50, 12800, 0},
+    {"NoSeparationIsMono", {0}, 0, 50, 6400, 6400},
+    {"HalfSeparation", {1}, 50, 50, 3200, 9600},
+    {"FullAmplify", {0}, 100, 100, 25600, 0},
+    {"Silenced", {0, 1, 2, 3}, 100, 0, 0, 0},
+    {"FourChannelsAtDefaultsStayInRange", {0, 1, 2, 3}, 100, 50, 25600, 25600},
+    {"SaturatesInsteadOfWrapping", {0, 1, 2, 3}, 0, 100, 32767, 32767},
+};
+
+INSTANTIATE_TEST_SUITE_P(Mixer, Sides, ::testing::ValuesIn(kSides),
+                         [](const ::testing::TestParamInfo<SideCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(Mixer, NegativeSaturation) {
+  const std::vector<uint8_t> song = ConstantSong(0x80, {0, 1, 2, 3});  // -128
+  Player player;
+  ASSERT_EQ(player.Load(song.data(), song.size()), LoadError::kNone);
+  player.SetAmplify(100);
+  player.SetPanSeparation(0);
+  const std::vector<int16_t> out = RenderFrames(player, 100);
+  EXPECT_EQ(*std::max_element(out.begin(), out.end()), -32768);
+}
+
+TEST(Mixer, OutOfRangeSettingsAreClamped) {
+  const std::vector<uint8_t> song = ConstantSong(100, {0});
+  Player player;
+  ASSERT_EQ(player.Load(song.data(), song.size()), LoadError::kNone);
+  player.SetAmplify(1000);
+  player.SetPanSeparation(-5);
+  const std::vector<int16_t> out = RenderFrames(player, 10);
+  EXPECT_NEAR(out[0], 12800, 2);  // amplify 100, mono
+  EXPECT_EQ(out[0], out[1]);
+}
+
+TEST(Mixer, InterpolatesBetweenBytes) {
+  // Bytes count 1, 2, 3, ...: one byte is 128 at the output, and at period 428 each frame moves
+  // 0.188 bytes on, so consecutive frames rise by about 24 instead of jumping by 128.
+  ModuleBuilder builder;
+  builder.Sample(1, SampleSpec{.length = 100, .volume = 64, .loop_length = 100});
+  builder.Note(0, 0, 0, NoteSpec{kC2, 1, 0, 0});
+  const std::vector<uint8_t> song = builder.Build();
+  Player player;
+  ASSERT_EQ(player.Load(song.data(), song.size()), LoadError::kNone);
+  const std::vector<int16_t> out = RenderFrames(player, 40);
+  for (size_t i = 1; i < 40; ++i) {
+    const int rise = out[2 * i] - out[2 * (i - 1)];
+    EXPECT_GE(rise, 20) << i;
+    EXPECT_LE(rise, 30) << i;
+  }
+}
+
+TEST(Mixer, RampingSoftensNoteStarts) {
+  const std::vector<uint8_t> song = ConstantSong(100, {0});
+  for (const bool ramping : {false, true}) {
+    Player player;
+    ASSERT_EQ(player.Load(song.data(), song.size()), LoadError::kNone);
+    player.SetFlags(ramping ? kFlagRamp : 0);
+    const std::vector<int16_t> out = RenderFrames(player, 200);
+    if (ramping) {
+      EXPECT_LT(out[0], 1000);
+      for (size_t i = 1; i < 64; ++i) EXPECT_GE(out[2 * i], out[2 * (i - 1)]) << i;
+    } else {
+      EXPECT_NEAR(out[0], 12800, 2);
+    }
+    EXPECT_NEAR(out[2 * 150], 12800, 2);
+  }
+}
+
+TEST(Mixer, RampingGlidesVolumeChangesAndNoteCuts) {
+  ModuleBuilder builder;
+  builder.Sample(1, SampleSpec{.length = 1000, .volume = 64, .loop_length = 1000, .fill = 100});
+  builder.Note(0, 0, 0, NoteSpec{kC2, 1, 0, 0}).Note(0, 1, 0, NoteSpec{0, 0, 0xC, 0});
+  const std::vector<uint8_t> song = builder.Build();
+  Player player;
+  ASSERT_EQ(player.Load(song.data(), song.size()), LoadError::kNone);
+  player.SetFlags(kFlagRamp);
+  const std::vector<int16_t> out = RenderFrames(player, 6 * 882 + 200);
+  const size_t cut = 6 * 882;
+  EXPECT_NEAR(out[2 * (cut - 1)], 12800, 2);
+  EXPECT_GT(out[2 * cut], 10000) << "no jump to silence";
+  for (size_t i = cut + 1; i < cut + 64; ++i) EXPECT_LE(out[2 * i], out[2 * (i - 1)]) << i;
+  EXPECT_EQ(out[2 * (cut + 100)], 0);
+}
+
+TEST(Mixer, RetriggerFadesOutTheOldSoundWhenRamping) {
+  ModuleBuilder builder;
+  builder.Sample(1, SampleSpec{.length = 1000, .volume = 64, .loop_length = 1000, .fill = 100});
+  builder.Note(0, 0, 0, NoteSpec{kC2, 1, 0, 0}).Note(0, 1, 0, NoteSpec{kC2, 1, 0, 0});
+  const std::vector<uint8_t> song = builder.Build();
+  Player player;
+  ASSERT_EQ(player.Load(song.data(), song.size()), LoadError::kNone);
+  player.SetFlags(kFlagRamp);
+  const std::vector<int16_t> out = RenderFrames(player, 6 * 882 + 200);
+  const size_t restart = 6 * 882;
+  // The old note fading out and the new one fading in add up to the same level.
+  for (size_t i = restart; i < restart + 100; ++i) EXPECT_NEAR(out[2 * i], 12800, 300) << i;
+}
+
+}  // namespace
+}  // namespace velquor::music::testing
