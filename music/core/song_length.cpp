@@ -6,9 +6,9 @@
 namespace velquor::music {
 namespace {
 
-// Far more rows than 128 orders of 64 rows hold without loops; a song whose loops never end
+// Twice the rows 128 orders of 64 rows hold without loops; a song whose loops never end
 // still gets an answer.
-constexpr int kRowLimit = kMaxOrders * kRowsPerPattern * 8;
+constexpr int kRowLimit = kMaxOrders * kRowsPerPattern * 2;
 constexpr uint64_t kTenMinutes = uint64_t{kSampleRate} * 600;
 
 }  // namespace
