@@ -1,10 +1,10 @@
 #!/bin/bash
 # The pictures of the real program under Wine, in a 640x480 Wine desktop, against exact frames
 # from the capture command. The tick a screenshot shows is unknown, so each is held only to
-# what every frame shares: the badge exactly as captured; the logo's own pixels as captured
-# except where a glyph of the scroller passes over them; the raster bars' blue somewhere, and
-# only within rows 53 to 220; glyphs of the built-in text in the scroller's rows. Escape then
-# ends the program with status 0.
+# what every frame shares: the badge exactly as captured; each of the logo's own pixels as
+# captured, or in a glyph's colour where the scroller passes over the logo; the raster bars'
+# blue somewhere, and only within rows 53 to 220; glyphs of the built-in text in the scroller's
+# rows. Escape then ends the program with status 0.
 #   pictures_in_virtual_desktop.sh EXE DISPLAY_NUMBER FONT_SHEET CAPTURE_COMMAND
 source "$(dirname "$0")/wine_session.sh"
 source "$(dirname "$0")/frame_values.sh"
@@ -16,9 +16,6 @@ require_session_tools "$exe"
 [ -f "$font_sheet" ] || fail "font sheet $font_sheet not found"
 readonly BAND_TOP_ROW=53
 readonly BAND_BOTTOM_ROW=220
-# At least this share of the logo's own pixels, in percent, must show unchanged: glyphs of the
-# scroller cover some of them in many frames.
-readonly LOGO_SHARE=95
 readonly SCREENSHOTS=3
 
 # The references, from frames of the built-in text (no scroll-text file where they are made).
@@ -73,10 +70,22 @@ for shot in $(seq "$SCREENSHOTS"); do
   values_in_box "shot$shot.values" "$BADGE_BOX" | cmp -s - reference/badge.values ||
     fail "the badge differs from the captured one ($picture)"
 
-  matching=$(awk 'NR == FNR { logo[$1, $2] = $3; next } ($1, $2) in logo && logo[$1, $2] == $3 { count++ }
-    END { print count + 0 }' reference/logo.values "shot$shot.values")
-  [ $((matching * 100)) -ge $((logo_pixels * LOGO_SHARE)) ] ||
-    fail "only $matching of $logo_pixels logo pixels as captured ($picture)"
+  # The scroller is drawn after the logo: its glyphs may hide logo pixels (up to 18% of them in
+  # the frames of a whole text's run), nothing else may. The two copies cover at most 18 of the
+  # logo's 65 rows, so at least half of its pixels show as captured.
+  read -r own covered wrong <<<"$(awk -v glyphs="$glyphs" '
+    BEGIN { split(glyphs, list, " "); for (i in list) glyph[list[i]] = 1 }
+    NR == FNR { logo[$1, $2] = $3; next }
+    ($1, $2) in logo {
+      if (logo[$1, $2] == $3) own++
+      else if ($3 in glyph) covered++
+      else wrong++
+    }
+    END { print own + 0, covered + 0, wrong + 0 }' reference/logo.values "shot$shot.values")"
+  [ "$wrong" -eq 0 ] ||
+    fail "$wrong logo pixels neither as captured nor in a glyph's colour ($picture)"
+  [ $((own * 2)) -ge "$logo_pixels" ] ||
+    fail "only $own of $logo_pixels logo pixels as captured, $covered under glyphs ($picture)"
 
   read -r bars stray <<<"$(awk -v bar="$BAR_VALUE" -v top="$BAND_TOP_ROW" \
     -v bottom="$BAND_BOTTOM_ROW" '$3 == bar { bars++; if ($2 < top || $2 > bottom) stray++ }
@@ -87,8 +96,9 @@ for shot in $(seq "$SCREENSHOTS"); do
 
   glyph_pixels=$(count_glyph_pixels "shot$shot.values" "$glyphs")
   [ "$glyph_pixels" -gt 0 ] || fail "no glyphs of the scroller ($picture)"
-  echo "$picture: badge exact, logo $matching/$logo_pixels, bars $bars pixels in rows" \
-    "$BAND_TOP_ROW..$BAND_BOTTOM_ROW, $glyph_pixels glyph pixels outside the logo"
+  echo "$picture: badge exact, logo $own/$logo_pixels as captured and $covered under glyphs," \
+    "bars $bars pixels in rows $BAND_TOP_ROW..$BAND_BOTTOM_ROW," \
+    "$glyph_pixels glyph pixels outside the logo"
 done
 
 press_until_exit Escape 30
