@@ -41,6 +41,18 @@ inline int Interpolate(int a, int b, uint32_t fraction) {
   return a * 256 + (b - a) * static_cast<int>(fraction);
 }
 
+// Adds `frames` frames at a constant gain into every other value of `mix` (one side).
+void MixOneSide(const int8_t* data, uint64_t& position, uint64_t step, int gain, int32_t* mix,
+                int frames) {
+  for (int i = 0; i < frames; ++i) {
+    const uint32_t index = static_cast<uint32_t>(position >> 32);
+    const int value =
+        Interpolate(data[index], data[index + 1], static_cast<uint32_t>(position) >> 24);
+    mix[2 * i] += (value * gain) >> kStreamShift;
+    position += step;
+  }
+}
+
 // Mixes `frames` frames reading bytes `data[index]` and `data[index + 1]`, which the caller has
 // checked lie inside the playing block for all of them.
 void MixRun(const int8_t* data, uint64_t& position, uint64_t step, Gains& gains, int32_t* mix,
@@ -62,15 +74,18 @@ void MixRun(const int8_t* data, uint64_t& position, uint64_t step, Gains& gains,
   const int right = gains.right >> 16;
   if (left == 0 && right == 0) {
     position += step * static_cast<uint64_t>(frames);
-    return;
-  }
-  for (int i = 0; i < frames; ++i) {
-    const uint32_t index = static_cast<uint32_t>(position >> 32);
-    const int value =
-        Interpolate(data[index], data[index + 1], static_cast<uint32_t>(position) >> 24);
-    mix[2 * i] += (value * left) >> kStreamShift;
-    mix[2 * i + 1] += (value * right) >> kStreamShift;
-    position += step;
+  } else if (left == 0 || right == 0) {
+    // A channel panned fully to one side, the usual Amiga case: one side's work only.
+    MixOneSide(data, position, step, left + right, mix + (left == 0 ? 1 : 0), frames);
+  } else {
+    for (int i = 0; i < frames; ++i) {
+      const uint32_t index = static_cast<uint32_t>(position >> 32);
+      const int value =
+          Interpolate(data[index], data[index + 1], static_cast<uint32_t>(position) >> 24);
+      mix[2 * i] += (value * left) >> kStreamShift;
+      mix[2 * i + 1] += (value * right) >> kStreamShift;
+      position += step;
+    }
   }
 }
 

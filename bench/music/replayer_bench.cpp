@@ -1,0 +1,134 @@
+// Renders the same 60 seconds of several modules with our player, with libxmp and with libopenmpt
+// (linear interpolation, 44100 Hz, 16-bit stereo, songs looping so every engine renders the full
+// minute), one after another in this process, and reports for each engine seconds of audio per
+// second of CPU time, and our speed divided by each peer's and by the faster one's. The target
+// is a ratio of at least 1 against the faster peer.
+#include <benchmark/benchmark.h>
+#include <xmp.h>
+
+#include <ctime>
+#include <libopenmpt/libopenmpt.hpp>
+#include <string>
+#include <vector>
+
+#include "module_builder.h"
+#include "player.h"
+#include "row_trace.h"
+
+namespace velquor::music::testing {
+namespace {
+
+constexpr int kSeconds = 60;
+constexpr size_t kFrames = size_t{kSeconds} * kSampleRate;
+constexpr size_t kChunk = 1024;
+
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// CPU seconds `render` takes for the whole minute; it fills `out` with kChunk frames a call.
+template <typename Render>
+double Timed(Render render) {
+  std::vector<int16_t> out(2 * kChunk);
+  const double start = CpuSeconds();
+  for (size_t done = 0; done < kFrames; done += kChunk) {
+    render(out.data());
+    benchmark::DoNotOptimize(out.data());
+  }
+  return CpuSeconds() - start;
+}
+
+double OurSeconds(const std::vector<uint8_t>& module) {
+  Player player;
+  if (player.Load(module.data(), module.size()) != LoadError::kNone) return 0;
+  player.SetFlags(kFlagLoop);
+  return Timed([&](int16_t* out) { player.Render(out, kChunk); });
+}
+
+double XmpSeconds(const std::vector<uint8_t>& module) {
+  xmp_context context = xmp_create_context();
+  double seconds = 0;
+  if (xmp_load_module_from_memory(context, module.data(), static_cast<long>(module.size())) == 0) {
+    xmp_start_player(context, kSampleRate, 0);
+    xmp_set_player(context, XMP_PLAYER_INTERP, XMP_INTERP_LINEAR);
+    seconds = Timed(
+        [&](int16_t* out) { xmp_play_buffer(context, out, static_cast<int>(kChunk * 4), 0); });
+    xmp_end_player(context);
+    xmp_release_module(context);
+  }
+  xmp_free_context(context);
+  return seconds;
+}
+
+double OpenmptSeconds(const std::vector<uint8_t>& module) {
+  openmpt::module reference(module.data(), module.size());
+  reference.set_repeat_count(-1);
+  reference.set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, 2);
+  return Timed([&](int16_t* out) { reference.read_interleaved_stereo(kSampleRate, kChunk, out); });
+}
+
+// Four busy channels: notes on most rows, with slides, vibrato and arpeggio.
+std::vector<uint8_t> BusyModule() {
+  ModuleBuilder builder;
+  builder.Sample(1,
+                 SampleSpec{.length = 8000, .volume = 64, .loop_start = 2000, .loop_length = 6000});
+  builder.Sample(2, SampleSpec{.length = 3000, .volume = 50});
+  builder.Orders({0, 1, 0, 1});
+  const int notes[] = {kC2, kD2, kE2, kC3, kC1, 320, 254, 190};
+  for (int pattern = 0; pattern < 2; ++pattern) {
+    for (int row = 0; row < 64; ++row) {
+      for (int channel = 0; channel < 4; ++channel) {
+        const int effect = (row + channel) % 4 == 0 ? 0x4 : (row % 3 == 0 ? 0x0 : 0xA);
+        builder.Note(pattern, row, channel,
+                     NoteSpec{notes[(row * 3 + channel + pattern) % 8], 1 + (channel & 1), effect,
+                              effect == 0x0 ? 0x37 : 0x21});
+      }
+    }
+  }
+  return builder.Build();
+}
+
+void RenderMinute(benchmark::State& state, std::vector<uint8_t> module) {
+  double ours = 0, xmp = 0, openmpt = 0;
+  for (auto _ : state) {
+    ours = OurSeconds(module);
+    xmp = XmpSeconds(module);
+    openmpt = OpenmptSeconds(module);
+  }
+  if (ours <= 0 || xmp <= 0 || openmpt <= 0) {
+    state.SkipWithError("an engine refused the module");
+    return;
+  }
+  state.counters["ours_x_realtime"] = kSeconds / ours;
+  state.counters["xmp_x_realtime"] = kSeconds / xmp;
+  state.counters["openmpt_x_realtime"] = kSeconds / openmpt;
+  state.counters["ratio_vs_xmp"] = xmp / ours;
+  state.counters["ratio_vs_openmpt"] = openmpt / ours;
+  state.counters["ratio_vs_faster_peer"] = (xmp < openmpt ? xmp : openmpt) / ours;
+}
+
+void RegisterAll() {
+  benchmark::RegisterBenchmark("RenderMinute/built_busy", RenderMinute, BusyModule())
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(3);
+  if (ConformanceFolder().empty()) return;
+  for (const std::string& name : ConformanceFiles("known-length")) {
+    benchmark::RegisterBenchmark(("RenderMinute/" + name).c_str(), RenderMinute,
+                                 ReadFile(ConformanceFolder() + "/known-length/" + name))
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+  }
+}
+
+}  // namespace
+}  // namespace velquor::music::testing
+
+int main(int argc, char** argv) {
+  velquor::music::testing::RegisterAll();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
