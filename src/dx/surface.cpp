@@ -92,14 +92,18 @@ void TDirectDrawSurface::StretchDraw(const Rect& destination, const TDirectDrawS
       (static_cast<uint32_t>(source.width_) << 16) / static_cast<uint32_t>(destination.Width());
   const int64_t step_y =
       (static_cast<uint32_t>(source.height_) << 16) / static_cast<uint32_t>(destination.Height());
-  int64_t source_y = (visible.top - destination.top) * step_y;
-  for (int row = visible.top; row < visible.bottom; ++row, source_y += step_y) {
-    const Pixel* from = source.Row(static_cast<int>(source_y >> 16));
-    Pixel* to = Row(row);
-    int64_t source_x = (visible.left - destination.left) * step_x;
-    for (int column = visible.left; column < visible.right; ++column, source_x += step_x) {
-      const Pixel value = from[source_x >> 16];
-      if (!keyed || value != key) to[column] = value;
+  const int64_t first_source_y = (visible.top - destination.top) * step_y;
+  int64_t source_x = (visible.left - destination.left) * step_x;
+  // Column by column: the raster bars are stretch-draws one pixel wide and up to 58 tall, and
+  // going down a column pays the setup once per bar instead of once per row, which about halves
+  // the raster step.
+  for (int column = visible.left; column < visible.right; ++column, source_x += step_x) {
+    const Pixel* from = source.pixels_ + (source_x >> 16);
+    Pixel* to = Row(visible.top) + column;
+    int64_t source_y = first_source_y;
+    for (int row = visible.top; row < visible.bottom; ++row, source_y += step_y, to += width_) {
+      const Pixel value = from[(source_y >> 16) * source.width_];
+      if (!keyed || value != key) *to = value;
     }
   }
 }
