@@ -4,6 +4,7 @@
 // counts the frames it is handed and looks at what they show.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -22,11 +23,16 @@ constexpr dx::Pixel kBar = dx::ToPixel(dx::FromBgrValue(kLineColourValue));
 // Where the logo lies on the frame: 298 x 65 at (11, 87).
 constexpr int kLogoLeft = 11, kLogoTop = 87, kLogoWidth = 298, kLogoHeight = 65;
 constexpr uint32_t kEscapeAfterMilliseconds = 3000;
+// A machine busy with other tests may start the intro late: Escape then waits for this many
+// frames, checking again every 100 ms, but for no more than 20 s.
+constexpr int kFramesBeforeEscape = 10;
+constexpr uint32_t kRecheckMilliseconds = 100;
+constexpr uint32_t kLatestEscapeMilliseconds = 20000;
 
 // What the frames handed to the screen showed.
 struct ShownFrames {
-  int count = 0;
-  int with_band = 0;  // frames with the raster band's colour
+  std::atomic<int> count = 0;  // also read by SDL's timer thread
+  int with_band = 0;           // frames with the raster band's colour
   int with_logo = 0;  // frames with other colours than black and the band's in the logo's area
 };
 
@@ -85,8 +91,18 @@ class WatchedSdlHost : public sdl::SdlHost {
   std::vector<std::string> error_boxes;
 };
 
+struct EscapeTimer {
+  const ShownFrames* shown;
+  uint32_t started;
+};
+
 // Runs on SDL's timer thread; SDL_PushEvent may be called from any thread.
-uint32_t PressEscape(uint32_t /*interval*/, void* /*unused*/) {
+uint32_t PressEscape(uint32_t /*interval*/, void* parameter) {
+  const auto& timer = *static_cast<const EscapeTimer*>(parameter);
+  if (timer.shown->count < kFramesBeforeEscape &&
+      SDL_GetTicks() - timer.started < kLatestEscapeMilliseconds) {
+    return kRecheckMilliseconds;
+  }
   SDL_Event event{};
   event.type = SDL_KEYDOWN;
   event.key.state = SDL_PRESSED;
@@ -101,22 +117,26 @@ TEST(SdlProgram, DrawsFramesAndEndsWithStatusZeroOnEscape) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   WatchedSdlHost host;
   ASSERT_TRUE(host.Ready()) << SDL_GetError();
-  ASSERT_NE(SDL_AddTimer(kEscapeAfterMilliseconds, PressEscape, nullptr), 0) << SDL_GetError();
+  EscapeTimer escape{&host.shown, SDL_GetTicks()};
+  const SDL_TimerID timer = SDL_AddTimer(kEscapeAfterMilliseconds, PressEscape, &escape);
+  ASSERT_NE(timer, 0) << SDL_GetError();
 
   const auto started = std::chrono::steady_clock::now();
   const int status = RunIntro(host);
   const auto elapsed = std::chrono::steady_clock::now() - started;
+  // The timer must not outlive `escape` if the intro ended some other way.
+  SDL_RemoveTimer(timer);
 
   EXPECT_EQ(status, 0);
   EXPECT_GE(elapsed, std::chrono::milliseconds(kEscapeAfterMilliseconds));
-  EXPECT_LT(elapsed, std::chrono::milliseconds(kEscapeAfterMilliseconds + 10000))
+  EXPECT_LT(elapsed, std::chrono::milliseconds(kLatestEscapeMilliseconds + 10000))
       << "the intro went on long after Escape";
   EXPECT_TRUE(host.error_boxes.empty()) << host.error_boxes.front();
   // The start frame comes 1.5 s after the timer starts, at one tick per 15 ms: about a hundred
-  // frames follow before Escape. A busy machine may give fewer ticks, but never none.
-  EXPECT_GT(host.shown.count, 10);
-  EXPECT_EQ(host.shown.with_band, host.shown.count);
-  EXPECT_EQ(host.shown.with_logo, host.shown.count);
+  // frames follow before Escape on an idle machine.
+  EXPECT_GE(host.shown.count.load(), kFramesBeforeEscape);
+  EXPECT_EQ(host.shown.with_band, host.shown.count.load());
+  EXPECT_EQ(host.shown.with_logo, host.shown.count.load());
 }
 
 }  // namespace
