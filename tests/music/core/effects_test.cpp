@@ -20,6 +20,7 @@ constexpr int kC2BytesPerTick = 165;
 struct Row {
   int row;
   NoteSpec note;
+  int channel = 0;
 };
 
 struct TickState {
@@ -48,7 +49,7 @@ TEST_P(EffectTicks, ChipStateAfterEachTick) {
   builder.Sample(3, SampleSpec{.length = 200, .volume = 64, .loop_length = 200});
   builder.Sample(4, SampleSpec{.length = 300, .volume = 64});
   builder.Sample(5, SampleSpec{.volume = 0});
-  for (const Row& row : GetParam().rows) builder.Note(0, row.row, 0, row.note);
+  for (const Row& row : GetParam().rows) builder.Note(0, row.row, row.channel, row.note);
   const std::vector<uint8_t> module = builder.Build();
   Player player;
   ASSERT_EQ(player.Load(module.data(), module.size()), LoadError::kNone);
@@ -167,6 +168,48 @@ const EffectCase kCases[] = {
       {428, 0, -1, 0},
       {428, 0, -1, 0},
       {428, 64, -1, 3}}},
+    {"RowDelayRunsFineSlidesAgain",
+     {{0, {kC2, 1, 0xE, 0x12}}, {0, {0, 0, 0xE, 0xE1}, 1}},
+     {{426, V}, {426, V}, {426, V}, {426, V}, {426, V}, {426, V}, {424, V}, {424, V}}},
+    {"RowDelayRunsNoteDelayAgain",
+     {{0, {kC2, 1, 0xE, 0xD2}}, {0, {0, 0, 0xE, 0xE1}, 1}},
+     {{0, V},
+      {0, V},
+      {428, V, P},
+      {428, V},
+      {428, V},
+      {428, V, 4 * P + 2},
+      {428, V},
+      {428, V},
+      {428, V, P}}},
+    {"NoteDelayBeyondTheRowBendsTheNextRow",
+     {{0, {kC2, 1, 0, 0}}, {1, {kE2, 1, 0xE, 0xD9}}},
+     // The first note plays on untouched (165.75 bytes a tick), then bends to E-2 (209.26).
+     {{428, V},
+      {428, V},
+      {428, V},
+      {428, V},
+      {428, V},
+      {428, V},
+      {428, V, 1160},
+      {428, V},
+      {428, V},
+      {428, V},
+      {428, V},
+      {428, V},
+      {339, V, 2198}}},
+    {"GlissandoRoundsTheSlideToNotes",
+     {{0, {kC2, 1, 0xE, 0x31}}, {1, {kC3, 1, 0x3, 0x20}}},
+     {{428, V},
+      {428, V},
+      {428, V},
+      {428, V},
+      {428, V},
+      {428, V},
+      {428, V},
+      {381, V},
+      {360, V},
+      {320, V}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Effects, EffectTicks, ::testing::ValuesIn(kCases),
