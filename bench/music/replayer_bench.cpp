@@ -23,9 +23,7 @@ constexpr size_t kFrames = size_t{kSeconds} * kSampleRate;
 constexpr size_t kChunk = 1024;
 
 double CpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+  return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
 // CPU seconds `render` takes for the whole minute; it fills `out` with kChunk frames a call.
@@ -72,9 +70,9 @@ double OpenmptSeconds(const std::vector<uint8_t>& module) {
 // Four busy channels: notes on most rows, with slides, vibrato and arpeggio.
 std::vector<uint8_t> BusyModule() {
   ModuleBuilder builder;
-  builder.Sample(1,
-                 SampleSpec{.length = 8000, .volume = 64, .loop_start = 2000, .loop_length = 6000});
-  builder.Sample(2, SampleSpec{.length = 3000, .volume = 50});
+  builder.Sample(
+      1, SampleSetup{.length = 8000, .volume = 64, .loop_start = 2000, .loop_length = 6000});
+  builder.Sample(2, SampleSetup{.length = 3000, .volume = 50});
   builder.Orders({0, 1, 0, 1});
   const int notes[] = {kC2, kD2, kE2, kC3, kC1, 320, 254, 190};
   for (int pattern = 0; pattern < 2; ++pattern) {
@@ -82,8 +80,8 @@ std::vector<uint8_t> BusyModule() {
       for (int channel = 0; channel < 4; ++channel) {
         const int effect = (row + channel) % 4 == 0 ? 0x4 : (row % 3 == 0 ? 0x0 : 0xA);
         builder.Note(pattern, row, channel,
-                     NoteSpec{notes[(row * 3 + channel + pattern) % 8], 1 + (channel & 1), effect,
-                              effect == 0x0 ? 0x37 : 0x21});
+                     NoteEntry{notes[(row * 3 + channel + pattern) % 8], 1 + (channel & 1), effect,
+                               effect == 0x0 ? 0x37 : 0x21});
       }
     }
   }
@@ -125,10 +123,8 @@ void RegisterAll() {
 }  // namespace
 }  // namespace velquor::music::testing
 
-int main(int argc, char** argv) {
-  velquor::music::testing::RegisterAll();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+namespace {
+const bool kRegistered = (velquor::music::testing::RegisterAll(), true);
+}  // namespace
+
+BENCHMARK_MAIN();

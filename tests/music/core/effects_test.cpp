@@ -19,7 +19,7 @@ constexpr int kC2BytesPerTick = 165;
 
 struct Row {
   int row;
-  NoteSpec note;
+  NoteEntry note;
   int channel = 0;
 };
 
@@ -44,11 +44,11 @@ class EffectTicks : public ::testing::TestWithParam<EffectCase> {};
 
 TEST_P(EffectTicks, ChipStateAfterEachTick) {
   ModuleBuilder builder;
-  builder.Sample(1, SampleSpec{.length = 4000, .volume = kSampleVolume, .loop_length = 4000});
-  builder.Sample(2, SampleSpec{.length = 4000, .volume = 20, .finetune = 7, .loop_length = 4000});
-  builder.Sample(3, SampleSpec{.length = 200, .volume = 64, .loop_length = 200});
-  builder.Sample(4, SampleSpec{.length = 300, .volume = 64});
-  builder.Sample(5, SampleSpec{.volume = 0});
+  builder.Sample(1, SampleSetup{.length = 4000, .volume = kSampleVolume, .loop_length = 4000});
+  builder.Sample(2, SampleSetup{.length = 4000, .volume = 20, .finetune = 7, .loop_length = 4000});
+  builder.Sample(3, SampleSetup{.length = 200, .volume = 64, .loop_length = 200});
+  builder.Sample(4, SampleSetup{.length = 300, .volume = 64});
+  builder.Sample(5, SampleSetup{.volume = 0});
   for (const Row& row : GetParam().rows) builder.Note(0, row.row, row.channel, row.note);
   const std::vector<uint8_t> module = builder.Build();
   Player player;

@@ -14,8 +14,8 @@ namespace {
 std::vector<uint8_t> OnePatternModule() {
   return ModuleBuilder()
       .Title("loader")
-      .Sample(1, SampleSpec{.length = 1000, .volume = 40, .loop_start = 200, .loop_length = 400})
-      .Note(0, 0, 0, NoteSpec{kC2, 1, 0, 0})
+      .Sample(1, SampleSetup{.length = 1000, .volume = 40, .loop_start = 200, .loop_length = 400})
+      .Note(0, 0, 0, NoteEntry{kC2, 1, 0, 0})
       .Build();
 }
 
@@ -100,7 +100,7 @@ TEST(Loader, ReadsTheHeader) {
 // Repairs: each changes one field of a good file and states what the loader makes of it.
 struct RepairCase {
   const char* name;
-  SampleSpec sample;
+  SampleSetup sample;
   size_t cut_sample_bytes;  // bytes of sample data cut off the end of the file
   uint32_t length, loop_start, loop_length;
   int volume, finetune;
@@ -183,7 +183,7 @@ TEST(Loader, OrdersNamingMissingPatternsPlayEmptyRows) {
   // Entry 1 names pattern 200, entry 2 pattern 5; only pattern 0 is stored. The unplayed entries
   // past the song length name pattern 9, which the file does not hold either.
   std::vector<uint8_t> file =
-      ModuleBuilder().Orders({0}).Note(0, 0, 0, NoteSpec{kC2, 1, 0, 0}).Build();
+      ModuleBuilder().Orders({0}).Note(0, 0, 0, NoteEntry{kC2, 1, 0, 0}).Build();
   file[950] = 3;
   file[953] = 200;
   file[954] = 0;
@@ -210,8 +210,8 @@ TEST(Loader, TitleKeepsPrintableCharactersOnly) {
 
 TEST(Loader, SamplesWithoutDataLoadSilent) {
   std::vector<uint8_t> file = ModuleBuilder()
-                                  .Sample(1, SampleSpec{.length = 500, .volume = 64})
-                                  .Note(0, 0, 0, NoteSpec{kC2, 1, 0, 0})
+                                  .Sample(1, SampleSetup{.length = 500, .volume = 64})
+                                  .Note(0, 0, 0, NoteEntry{kC2, 1, 0, 0})
                                   .Build();
   file.resize(1084 + 1024);
   Player player;

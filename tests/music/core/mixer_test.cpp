@@ -16,8 +16,8 @@ constexpr size_t kFrames = 2000;
 // Constant byte `value` looping on each channel in `channels`, at full volume.
 std::vector<uint8_t> ConstantSong(int value, std::initializer_list<int> channels) {
   ModuleBuilder builder;
-  builder.Sample(1, SampleSpec{.length = 1000, .volume = 64, .loop_length = 1000, .fill = value});
-  for (int channel : channels) builder.Note(0, 0, channel, NoteSpec{kC2, 1, 0, 0});
+  builder.Sample(1, SampleSetup{.length = 1000, .volume = 64, .loop_length = 1000, .fill = value});
+  for (int channel : channels) builder.Note(0, 0, channel, NoteEntry{kC2, 1, 0, 0});
   return builder.Build();
 }
 
@@ -99,8 +99,8 @@ TEST(Mixer, InterpolatesBetweenBytes) {
   // Bytes count 1, 2, 3, ...: one byte is 128 at the output, and at period 428 each frame moves
   // 0.188 bytes on, so consecutive frames rise by about 24 instead of jumping by 128.
   ModuleBuilder builder;
-  builder.Sample(1, SampleSpec{.length = 100, .volume = 64, .loop_length = 100});
-  builder.Note(0, 0, 0, NoteSpec{kC2, 1, 0, 0});
+  builder.Sample(1, SampleSetup{.length = 100, .volume = 64, .loop_length = 100});
+  builder.Note(0, 0, 0, NoteEntry{kC2, 1, 0, 0});
   const std::vector<uint8_t> song = builder.Build();
   Player player;
   ASSERT_EQ(player.Load(song.data(), song.size()), LoadError::kNone);
@@ -131,8 +131,8 @@ TEST(Mixer, RampingSoftensNoteStarts) {
 
 TEST(Mixer, RampingGlidesVolumeChangesAndNoteCuts) {
   ModuleBuilder builder;
-  builder.Sample(1, SampleSpec{.length = 1000, .volume = 64, .loop_length = 1000, .fill = 100});
-  builder.Note(0, 0, 0, NoteSpec{kC2, 1, 0, 0}).Note(0, 1, 0, NoteSpec{0, 0, 0xC, 0});
+  builder.Sample(1, SampleSetup{.length = 1000, .volume = 64, .loop_length = 1000, .fill = 100});
+  builder.Note(0, 0, 0, NoteEntry{kC2, 1, 0, 0}).Note(0, 1, 0, NoteEntry{0, 0, 0xC, 0});
   const std::vector<uint8_t> song = builder.Build();
   Player player;
   ASSERT_EQ(player.Load(song.data(), song.size()), LoadError::kNone);
@@ -147,8 +147,8 @@ TEST(Mixer, RampingGlidesVolumeChangesAndNoteCuts) {
 
 TEST(Mixer, RetriggerFadesOutTheOldSoundWhenRamping) {
   ModuleBuilder builder;
-  builder.Sample(1, SampleSpec{.length = 1000, .volume = 64, .loop_length = 1000, .fill = 100});
-  builder.Note(0, 0, 0, NoteSpec{kC2, 1, 0, 0}).Note(0, 1, 0, NoteSpec{kC2, 1, 0, 0});
+  builder.Sample(1, SampleSetup{.length = 1000, .volume = 64, .loop_length = 1000, .fill = 100});
+  builder.Note(0, 0, 0, NoteEntry{kC2, 1, 0, 0}).Note(0, 1, 0, NoteEntry{kC2, 1, 0, 0});
   const std::vector<uint8_t> song = builder.Build();
   Player player;
   ASSERT_EQ(player.Load(song.data(), song.size()), LoadError::kNone);

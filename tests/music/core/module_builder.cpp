@@ -24,8 +24,8 @@ ModuleBuilder& ModuleBuilder::Signature(const std::string& four_characters) {
   return *this;
 }
 
-ModuleBuilder& ModuleBuilder::Sample(int number, const SampleSpec& spec) {
-  samples_[number - 1] = spec;
+ModuleBuilder& ModuleBuilder::Sample(int number, const SampleSetup& setup) {
+  samples_[number - 1] = setup;
   return *this;
 }
 
@@ -34,7 +34,7 @@ ModuleBuilder& ModuleBuilder::Orders(const std::vector<int>& orders) {
   return *this;
 }
 
-ModuleBuilder& ModuleBuilder::Note(int pattern, int row, int channel, const NoteSpec& note) {
+ModuleBuilder& ModuleBuilder::Note(int pattern, int row, int channel, const NoteEntry& note) {
   cells_.push_back(Cell{pattern, row, channel, note});
   return *this;
 }
@@ -51,7 +51,7 @@ std::vector<uint8_t> ModuleBuilder::Build() const {
   std::vector<uint8_t> bytes(1084 + static_cast<size_t>(patterns) * 1024, 0);
   std::copy_n(title_.begin(), std::min<size_t>(title_.size(), 20), bytes.begin());
   for (int i = 0; i < 31; ++i) {
-    const SampleSpec& sample = samples_[i];
+    const SampleSetup& sample = samples_[i];
     const size_t at = 20 + static_cast<size_t>(i) * 30;
     PutWord(bytes, at + 22, sample.length / 2);
     bytes[at + 24] = static_cast<uint8_t>(sample.finetune);
@@ -68,13 +68,13 @@ std::vector<uint8_t> ModuleBuilder::Build() const {
   for (const Cell& cell : cells_) {
     const size_t at = 1084 + static_cast<size_t>(cell.pattern) * 1024 +
                       static_cast<size_t>(cell.row * 4 + cell.channel) * 4;
-    const NoteSpec& note = cell.note;
+    const NoteEntry& note = cell.note;
     bytes[at] = static_cast<uint8_t>((note.sample & 0xF0) | ((note.period >> 8) & 0x0F));
     bytes[at + 1] = static_cast<uint8_t>(note.period);
     bytes[at + 2] = static_cast<uint8_t>(((note.sample & 0x0F) << 4) | (note.effect & 0x0F));
     bytes[at + 3] = static_cast<uint8_t>(note.parameter);
   }
-  for (const SampleSpec& sample : samples_) {
+  for (const SampleSetup& sample : samples_) {
     for (int i = 0; i < sample.length; ++i) {
       bytes.push_back(static_cast<uint8_t>(sample.fill != 0 ? sample.fill : 1 + i % 100));
     }

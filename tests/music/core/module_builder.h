@@ -15,7 +15,7 @@ inline constexpr int kE2 = 339;
 inline constexpr int kC3 = 214;
 inline constexpr int kC1 = 856;
 
-struct SampleSpec {
+struct SampleSetup {
   int length = 0;  // bytes, even
   int volume = 64;
   int finetune = 0;     // the stored nibble
@@ -24,7 +24,7 @@ struct SampleSpec {
   int fill = 0;         // when not 0, every byte of the sample holds this value
 };
 
-struct NoteSpec {
+struct NoteEntry {
   int period = 0;
   int sample = 0;
   int effect = 0;
@@ -37,10 +37,10 @@ class ModuleBuilder {
   ModuleBuilder& Title(const std::string& title);
   ModuleBuilder& Signature(const std::string& four_characters);
   // Sample `number` (1..31); unless filled, its bytes count 1..100 over and over.
-  ModuleBuilder& Sample(int number, const SampleSpec& spec);
+  ModuleBuilder& Sample(int number, const SampleSetup& setup);
   // The orders to play; patterns up to the highest one named are stored (empty unless written).
   ModuleBuilder& Orders(const std::vector<int>& orders);
-  ModuleBuilder& Note(int pattern, int row, int channel, const NoteSpec& note);
+  ModuleBuilder& Note(int pattern, int row, int channel, const NoteEntry& note);
   // Raw header fields a test may want to break.
   ModuleBuilder& SongLengthByte(int value);
 
@@ -49,11 +49,11 @@ class ModuleBuilder {
  private:
   struct Cell {
     int pattern, row, channel;
-    NoteSpec note;
+    NoteEntry note;
   };
   std::string title_;
   std::string signature_ = "M.K.";
-  SampleSpec samples_[31];
+  SampleSetup samples_[31];
   std::vector<int> orders_{0};
   int song_length_byte_ = -1;
   std::vector<Cell> cells_;

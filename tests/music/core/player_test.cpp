@@ -14,10 +14,10 @@ constexpr uint64_t kFramesPerRow = 6 * 882;  // speed 6 at tempo 125
 std::vector<uint8_t> TwoOrderSong() {
   return ModuleBuilder()
       .Title("two orders")
-      .Sample(1, SampleSpec{.length = 2000, .volume = 64, .loop_length = 2000})
+      .Sample(1, SampleSetup{.length = 2000, .volume = 64, .loop_length = 2000})
       .Orders({0, 1})
-      .Note(0, 0, 0, NoteSpec{kC2, 1, 0, 0})
-      .Note(1, 0, 1, NoteSpec{kE2, 1, 0, 0})
+      .Note(0, 0, 0, NoteEntry{kC2, 1, 0, 0})
+      .Note(1, 0, 1, NoteEntry{kE2, 1, 0, 0})
       .Build();
 }
 
@@ -133,11 +133,11 @@ TEST(Player, SkippingAndRenderingReachTheSameState) {
 // Bxx back to the first order with the notes of order 1 still sounding.
 std::vector<uint8_t> JumpSong() {
   return ModuleBuilder()
-      .Sample(1, SampleSpec{.length = 2000, .volume = 64, .loop_length = 2000})
+      .Sample(1, SampleSetup{.length = 2000, .volume = 64, .loop_length = 2000})
       .Orders({0, 1})
-      .Note(0, 4, 0, NoteSpec{kC2, 1, 0, 0})
-      .Note(1, 0, 1, NoteSpec{kE2, 1, 0, 0})
-      .Note(1, 2, 2, NoteSpec{0, 0, 0xB, 0})
+      .Note(0, 4, 0, NoteEntry{kC2, 1, 0, 0})
+      .Note(1, 0, 1, NoteEntry{kE2, 1, 0, 0})
+      .Note(1, 2, 2, NoteEntry{0, 0, 0xB, 0})
       .Build();
 }
 
@@ -170,15 +170,15 @@ TEST(Player, TempoCommandsOfARefreshTimedSongAreSpeeds) {
   // speed 32 it lasts 128 orders of 31 + 63 * 32 ticks at the default tempo.
   ModuleBuilder builder;
   builder.Orders(std::vector<int>(128, 0))
-      .Note(0, 0, 0, NoteSpec{0, 0, 0xF, 31})
-      .Note(0, 1, 0, NoteSpec{0, 0, 0xF, 0x20});
+      .Note(0, 0, 0, NoteEntry{0, 0, 0xF, 31})
+      .Note(0, 1, 0, NoteEntry{0, 0, 0xF, 0x20});
   const std::vector<uint8_t> song = builder.Build();
   Player player;
   ASSERT_EQ(player.Load(song.data(), song.size()), LoadError::kNone);
   const uint64_t refresh_timed = 128u * (31 + 63 * 32) * 882;
   EXPECT_EQ(player.LengthInFrames(), refresh_timed);
   // A speed beside a tempo on one row shows the tracker's own timer: the tempo stays a tempo.
-  builder.Note(0, 1, 1, NoteSpec{0, 0, 0xF, 6});
+  builder.Note(0, 1, 1, NoteEntry{0, 0, 0xF, 6});
   const std::vector<uint8_t> timed = builder.Build();
   ASSERT_EQ(player.Load(timed.data(), timed.size()), LoadError::kNone);
   EXPECT_NE(player.LengthInFrames(), refresh_timed);
@@ -187,10 +187,10 @@ TEST(Player, TempoCommandsOfARefreshTimedSongAreSpeeds) {
 TEST(Player, LengthScanEndsOnEndlessLoops) {
   // Two channels whose pattern loops restart each other never leave the pattern.
   const std::vector<uint8_t> song = ModuleBuilder()
-                                        .Note(0, 0, 0, NoteSpec{0, 0, 0xE, 0x60})
-                                        .Note(0, 0, 1, NoteSpec{0, 0, 0xE, 0x60})
-                                        .Note(0, 1, 0, NoteSpec{0, 0, 0xE, 0x61})
-                                        .Note(0, 2, 1, NoteSpec{0, 0, 0xE, 0x61})
+                                        .Note(0, 0, 0, NoteEntry{0, 0, 0xE, 0x60})
+                                        .Note(0, 0, 1, NoteEntry{0, 0, 0xE, 0x60})
+                                        .Note(0, 1, 0, NoteEntry{0, 0, 0xE, 0x61})
+                                        .Note(0, 2, 1, NoteEntry{0, 0, 0xE, 0x61})
                                         .Build();
   Player player;
   ASSERT_EQ(player.Load(song.data(), song.size()), LoadError::kNone);

@@ -105,18 +105,18 @@ INSTANTIATE_TEST_SUITE_P(Modules, ConformanceTiming, ::testing::ValuesIn(TimedCo
 struct BuiltCase {
   const char* name;
   std::vector<int> orders;
-  std::vector<std::tuple<int, int, int, NoteSpec>> cells;  // pattern, row, channel, note
+  std::vector<std::tuple<int, int, int, NoteEntry>> cells;  // pattern, row, channel, note
 };
 
 class BuiltTiming : public ::testing::TestWithParam<BuiltCase> {};
 
 TEST_P(BuiltTiming, LengthAndRowsMatchReference) {
   ModuleBuilder builder;
-  builder.Sample(1, SampleSpec{.length = 2000, .loop_start = 0, .loop_length = 2000});
+  builder.Sample(1, SampleSetup{.length = 2000, .loop_start = 0, .loop_length = 2000});
   builder.Orders(GetParam().orders);
   // A tempo command marks the file as ProTracker's: libopenmpt plays modules without one, that
   // look like NoiseTracker's, with NoiseTracker's rules (pattern breaks ignore their row).
-  builder.Note(0, 0, 3, NoteSpec{0, 0, 0xF, 125});
+  builder.Note(0, 0, 3, NoteEntry{0, 0, 0xF, 125});
   for (const auto& [pattern, row, channel, note] : GetParam().cells) {
     builder.Note(pattern, row, channel, note);
   }
