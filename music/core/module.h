@@ -47,6 +47,8 @@ struct Module {
   int order_count = 1;
   int restart_order = 0;  // where the song goes on after its last order
   int pattern_count = 0;
+  // Saved with ProTracker's own "M.K." signature (the others come from other trackers).
+  bool protracker_signature = false;
   // Songs from before the tracker timed ticks with its own timer read every Fxx as a speed.
   bool vblank_timing = false;
   std::unique_ptr<uint8_t[]> patterns;      // pattern_count * kPatternBytes

@@ -104,6 +104,7 @@ LoadError ParseModule(const uint8_t* data, size_t size, Module* module) {
   }
   std::memcpy(parsed.orders, orders, kMaxOrders);
   parsed.order_count = order_count;
+  parsed.protracker_signature = std::memcmp(data + kSignatureAt, "M.K.", 4) == 0;
   // ProTracker writes 127 here and always goes back to the first order; older trackers stored the
   // order to go back to.
   parsed.restart_order = data[kRestartAt] < order_count ? data[kRestartAt] : 0;

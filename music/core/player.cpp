@@ -1,7 +1,6 @@
 // The player: one module, one sequencer, four voices and a mixer, and the clock between them.
 #include "player.h"
 
-#include <cstring>
 #include <new>
 
 #include "mixer.h"
@@ -66,7 +65,7 @@ LoadError Player::Load(const uint8_t* data, size_t size) {
   Module parsed;
   const LoadError error = ParseModule(data, size, &parsed);
   if (error != LoadError::kNone) return error;
-  if (std::memcmp(data + 1080, "M.K.", 4) == 0) ChooseSpeedTiming(&parsed);
+  ChooseSpeedTiming(&parsed);
   state_->module = static_cast<Module&&>(parsed);
   state_->loaded = true;
   state_->Restart();

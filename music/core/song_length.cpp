@@ -30,6 +30,7 @@ uint64_t SongLengthInFrames(const Module& module) {
 }
 
 void ChooseSpeedTiming(Module* module) {
+  if (!module->protracker_signature) return;
   bool slow_tempos = false;
   for (int pattern = 0; pattern < module->pattern_count; ++pattern) {
     for (int row = 0; row < kRowsPerPattern; ++row) {

@@ -16,6 +16,7 @@ uint64_t SongLengthInFrames(const Module& module);
 // files look the same as later ones. Such a song, read with tempos, lasts absurdly long: one with
 // tempo commands (32 to 99) that would run ten minutes or more, and is shorter read the old way,
 // is marked for refresh timing. A row setting both a speed and a tempo shows the newer timing.
+// Only files with ProTracker's "M.K." signature are checked.
 void ChooseSpeedTiming(Module* module);
 
 }  // namespace velquor::music
