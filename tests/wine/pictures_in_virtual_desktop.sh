@@ -39,6 +39,8 @@ glyphs=$(glyph_values "$font_sheet")
 echo "references: $(wc -l <reference/badge.values) badge pixels, $logo_pixels logo pixels," \
   "glyph colours $glyphs"
 
+# The program runs from here, and must show its built-in text as the references do.
+rm -f velquor.dll
 start_session "$2" 1024x768x24
 use_virtual_desktop 640x480
 launch_intro "$exe"
