@@ -94,9 +94,8 @@ void TDirectDrawSurface::StretchDraw(const Rect& destination, const TDirectDrawS
       (static_cast<uint32_t>(source.height_) << 16) / static_cast<uint32_t>(destination.Height());
   const int64_t first_source_y = (visible.top - destination.top) * step_y;
   int64_t source_x = (visible.left - destination.left) * step_x;
-  // Column by column: the raster bars are stretch-draws one pixel wide and up to 58 tall, and
-  // going down a column pays the setup once per bar instead of once per row, which about halves
-  // the raster step.
+  // Column by column: the raster bars are stretch-draws one pixel wide and up to 58 tall, so
+  // going down a column pays the setup once per bar instead of once per row.
   for (int column = visible.left; column < visible.right; ++column, source_x += step_x) {
     const Pixel* from = source.pixels_ + (source_x >> 16);
     Pixel* to = Row(visible.top) + column;
