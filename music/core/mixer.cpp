@@ -25,6 +25,9 @@ int Clamp(int value, int low, int high) {
 void Retarget(Gains& gains, int32_t left, int32_t right, int frames) {
   left <<= 16;
   right <<= 16;
+  // A ramp already on its way to these gains goes on: how the caller cuts its buffers into
+  // Render calls must not change the sound.
+  if (gains.ramp_frames > 0 && gains.target_left == left && gains.target_right == right) return;
   if (frames == 0 || (gains.left == left && gains.right == right)) {
     gains = Gains{left, right, 0, 0, 0, left, right};
     return;

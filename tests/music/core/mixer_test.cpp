@@ -159,5 +159,32 @@ TEST(Mixer, RetriggerFadesOutTheOldSoundWhenRamping) {
   for (size_t i = restart; i < restart + 100; ++i) EXPECT_NEAR(out[2 * i], 12800, 300) << i;
 }
 
+TEST(Mixer, BufferSizesDoNotChangeTheSound) {
+  ModuleBuilder builder;
+  builder.Sample(1,
+                 SampleSetup{.length = 300, .volume = 50, .loop_start = 100, .loop_length = 200});
+  builder.Sample(2, SampleSetup{.length = 900, .volume = 64});
+  for (int row = 0; row < 64; row += 2) {
+    builder.Note(0, row, row % 4, NoteEntry{kC2 - row, 1 + row % 2, 0xA, 0x02});
+    builder.Note(0, row + 1, (row + 1) % 4, NoteEntry{0, 0, 0x4, 0x36});
+  }
+  const std::vector<uint8_t> song = builder.Build();
+  for (const uint32_t flags : {0u, uint32_t{kFlagRamp}}) {
+    Player whole, pieces;
+    ASSERT_EQ(whole.Load(song.data(), song.size()), LoadError::kNone);
+    ASSERT_EQ(pieces.Load(song.data(), song.size()), LoadError::kNone);
+    whole.SetFlags(flags);
+    pieces.SetFlags(flags);
+    const size_t frames = 3 * 44100;
+    const std::vector<int16_t> expected = RenderFrames(whole, frames);
+    std::vector<int16_t> got(2 * frames);
+    size_t done = 0;
+    for (size_t chunk = 1; done < frames; chunk = chunk * 7 % 1000 + 1) {
+      done += pieces.Render(got.data() + 2 * done, std::min(chunk, frames - done));
+    }
+    EXPECT_EQ(got, expected) << "flags " << flags;
+  }
+}
+
 }  // namespace
 }  // namespace velquor::music::testing
