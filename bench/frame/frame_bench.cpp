@@ -6,9 +6,8 @@
 //                any frame costs;
 //   Sdl          the same frame composed and copied with SDL2's software surfaces.
 // Composition also reports ratio_to_floor (budget: at most 3) and ratio_to_sdl (budget: at most
-// 0.5). For those it times itself and both peers again, one after the other, for as many frames
-// as its own run took, each as the best of a few rounds so that a stray interruption of one round
-// does not count.
+// 0.5). For those it times itself and both peers again, one after the other in rounds, for as
+// many frames in all as its own run took, and compares each one's best round.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,7 +21,7 @@
 namespace velquor::bench {
 namespace {
 
-constexpr int kRounds = 5;
+constexpr int kRounds = 10;
 
 class FloorFrame {
  public:
@@ -48,17 +47,32 @@ struct Frames {
   SdlFrame& sdl;
 };
 
-// Seconds per frame: the best of kRounds rounds of `frames` frames each.
+// Seconds per frame of `draw_one`, over `frames` frames.
 template <typename DrawOne>
 double SecondsPerFrame(int64_t frames, DrawOne draw_one) {
   using Clock = std::chrono::steady_clock;
-  double best = 0;
+  const Clock::time_point start = Clock::now();
+  for (int64_t frame = 0; frame < frames; ++frame) draw_one();
+  return std::chrono::duration<double>(Clock::now() - start).count() / static_cast<double>(frames);
+}
+
+struct PerFrame {
+  double composition;
+  double floor;
+  double sdl;
+};
+
+// Rounds of the three in turn, keeping each one's best round: a busy spell of the machine then
+// slows all three alike instead of whichever ran during it.
+PerFrame BestOfInterleavedRounds(int64_t frames, Frames all) {
+  PerFrame best{};
   for (int round = 0; round < kRounds; ++round) {
-    const Clock::time_point start = Clock::now();
-    for (int64_t frame = 0; frame < frames; ++frame) draw_one();
-    const double seconds =
-        std::chrono::duration<double>(Clock::now() - start).count() / static_cast<double>(frames);
-    if (round == 0 || seconds < best) best = seconds;
+    const PerFrame now{SecondsPerFrame(frames, [&] { (void)all.intro.Tick(); }),
+                       SecondsPerFrame(frames, [&] { all.floor.Draw(); }),
+                       SecondsPerFrame(frames, [&] { all.sdl.Draw(); })};
+    if (round == 0) best = now;
+    best = {std::min(best.composition, now.composition), std::min(best.floor, now.floor),
+            std::min(best.sdl, now.sdl)};
   }
   return best;
 }
@@ -70,16 +84,14 @@ void Composition(benchmark::State& state, Frames frames) {
     state.SkipWithError("a tick of the intro failed");
     return;
   }
-  const int64_t count = std::max<int64_t>(state.iterations() / kRounds, 1);
-  const double ours = SecondsPerFrame(count, [&] { (void)frames.intro.Tick(); });
-  const double floor = SecondsPerFrame(count, [&] { frames.floor.Draw(); });
-  const double sdl = SecondsPerFrame(count, [&] { frames.sdl.Draw(); });
+  const PerFrame best =
+      BestOfInterleavedRounds(std::max<int64_t>(state.iterations() / kRounds, 1), frames);
   constexpr double kMicroseconds = 1e6;
-  state.counters["composition_us"] = ours * kMicroseconds;
-  state.counters["floor_us"] = floor * kMicroseconds;
-  state.counters["sdl_us"] = sdl * kMicroseconds;
-  state.counters["ratio_to_floor"] = ours / floor;
-  state.counters["ratio_to_sdl"] = ours / sdl;
+  state.counters["composition_us"] = best.composition * kMicroseconds;
+  state.counters["floor_us"] = best.floor * kMicroseconds;
+  state.counters["sdl_us"] = best.sdl * kMicroseconds;
+  state.counters["ratio_to_floor"] = best.composition / best.floor;
+  state.counters["ratio_to_sdl"] = best.composition / best.sdl;
 }
 
 void Floor(benchmark::State& state, Frames frames) {
