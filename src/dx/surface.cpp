@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace velquor::dx {
@@ -93,17 +94,25 @@ void TDirectDrawSurface::StretchDraw(const Rect& destination, const TDirectDrawS
   const int64_t step_y =
       (static_cast<uint32_t>(source.height_) << 16) / static_cast<uint32_t>(destination.Height());
   const int64_t first_source_y = (visible.top - destination.top) * step_y;
-  int64_t source_x = (visible.left - destination.left) * step_x;
   // Column by column: the raster bars are stretch-draws one pixel wide and up to 58 tall, so
-  // going down a column pays the setup once per bar instead of once per row.
-  for (int column = visible.left; column < visible.right; ++column, source_x += step_x) {
-    const Pixel* from = source.pixels_ + (source_x >> 16);
-    Pixel* to = Row(visible.top) + column;
-    int64_t source_y = first_source_y;
-    for (int row = visible.top; row < visible.bottom; ++row, source_y += step_y, to += width_) {
-      const Pixel value = from[(source_y >> 16) * source.width_];
-      if (!keyed || value != key) *to = value;
+  // going down a column pays the setup once per bar instead of once per row. Whether the draw is
+  // keyed is settled once, outside the loops, so an opaque draw tests nothing per pixel.
+  const auto draw_columns = [&](auto keyed_draw) {
+    int64_t source_x = (visible.left - destination.left) * step_x;
+    for (int column = visible.left; column < visible.right; ++column, source_x += step_x) {
+      const Pixel* from = source.pixels_ + (source_x >> 16);
+      Pixel* to = Row(visible.top) + column;
+      int64_t source_y = first_source_y;
+      for (int row = visible.top; row < visible.bottom; ++row, source_y += step_y, to += width_) {
+        const Pixel value = from[(source_y >> 16) * source.width_];
+        if (!keyed_draw || value != key) *to = value;
+      }
     }
+  };
+  if (keyed) {
+    draw_columns(std::true_type{});
+  } else {
+    draw_columns(std::false_type{});
   }
 }
 
