@@ -28,9 +28,6 @@ class SdlFrame {
   // One frame, then its copy.
   void Draw();
 
-  // The composed frame, for checking that it shows what the intro shows.
-  const SDL_Surface& Frame() const { return *frame_; }
-
  private:
   struct SurfaceFree {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
