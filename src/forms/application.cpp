@@ -37,10 +37,10 @@ void TApplication::HandleMessage() {
 
 void TApplication::Idle() {
   bool done = true;
-  // A client may remove itself while being called, so walk a copy.
-  const std::vector<ApplicationClient*> clients = clients_;
-  for (ApplicationClient* client : clients) {
-    const Status status = client->OnIdle(&done);
+  // By index, and without a copy of the list: idle processing runs thousands of times a second
+  // and must not allocate. A client that removes itself while called shortens the list.
+  for (size_t index = 0; index < clients_.size(); ++index) {
+    const Status status = clients_[index]->OnIdle(&done);
     if (!status.ok()) ShowException(status);
   }
   if (done && !terminated_) host_.WaitMessage();
