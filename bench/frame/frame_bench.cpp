@@ -1,7 +1,7 @@
 // How long one frame of the intro takes, against two peers measured in the same process:
-//   Composition  one tick of the real intro's frame timer on the headless backend: the frame
-//                composed (clear, raster columns, logo, scroller, badge), copied to the
-//                display's back surface and shown on the in-memory screen;
+//   Composition  one frame of the real intro running on the headless backend: composed on the
+//                frame surface (clear, raster columns, logo, scroller, badge) and copied once
+//                to the display's back surface, as the SDL2 peer composes and copies its frame;
 //   Floor        a plain clear and one whole-frame copy of a 320x240 16-bit surface, the least
 //                any frame costs;
 //   Sdl          the same frame composed and copied with SDL2's software surfaces.

@@ -22,9 +22,14 @@ class RunningIntro {
   // Loads the pictures, creates and shows the window, and polls the frame timer until the first
   // frame has been drawn. The error says what went wrong; the intro is then not drawing.
   Status Start();
-  // One tick of the frame timer's work: compose the frame, copy it to the display's back surface
-  // and show it on the headless screen.
-  Status Tick() { return form_->dxTimerTimer(0); }
+  // One frame as the peers draw one: composed on the frame surface, then copied once whole onto
+  // the display's back surface. (A tick also shows it, which only the platform does.)
+  Status Tick() {
+    VELQUOR_TRY(form_->ComposeFrame());
+    form_->dxDraw.Surface().CopyRect(0, 0, form_->FrameSurface(),
+                                     dx::Rect{0, 0, kFrameWidth, kFrameHeight});
+    return Status();
+  }
 
   const TfrmMain& Form() const { return *form_; }
 

@@ -66,6 +66,9 @@ class TfrmMain : public forms::TForm, public dx::TimerHandler {
   void SetFrameCounterForTest(int32_t value) { frame_counter_ = value; }
 
   Status dxTimerTimer(uint32_t lag_count);
+  // The composition of one drawn frame on the frame surface, as each tick after the start step
+  // does it before copying and flipping: clear, raster wave, logo, scroller, badge, read-out.
+  Status ComposeFrame();
 
  protected:
   Status FormCreate() override;
@@ -75,7 +78,6 @@ class TfrmMain : public forms::TForm, public dx::TimerHandler {
 
  private:
   Status StartStep();
-  Status ComposeFrame();
   Status DrawItem(int index, int32_t x, int32_t y);
   void WriteReadOut();
 
