@@ -1,0 +1,42 @@
+// How long the intro's own start-up takes, from the program entry's first step to the moment the
+// frame timer is enabled and the first tick can come: the window loaded with its pictures, the
+// creation handler's whole start-up order (glyphs cut, scroll text built, raster set up), the
+// switch to full screen and the display's surfaces. Run on the headless backend, so what a
+// platform adds of its own (SDL's or DirectDraw's start) is not in it. Budget: under 50 ms.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "backends/headless/headless_host.h"
+#include "forms/application.h"
+#include "intro/identity.h"
+#include "intro/main_unit.h"
+#include "intro/payloads.h"
+
+namespace velquor::bench {
+namespace {
+
+void StartToFirstTick(benchmark::State& state) {
+  for (auto _ : state) {
+    headless::HeadlessHost host;
+    forms::TApplication application(host);
+    application.SetTitle(kApplicationTitle);
+    auto form = std::make_unique<TfrmMain>(application, LibraryPayload());
+    form->SetModule(ModulePayload());
+    (void)form->LoadStoredPictures({LogoPicture(), BadgePicture(), FontPicture()});
+    form->Create();
+    form->Show();
+    if (!form->dxTimer.Enabled() || !host.error_boxes.empty()) {
+      state.SkipWithError("the intro did not start its frame timer");
+      break;
+    }
+    state.PauseTiming();
+    form->Destroy();
+    form.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(StartToFirstTick)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace velquor::bench
