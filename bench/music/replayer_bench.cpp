@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <xmp.h>
 
+#include <algorithm>
 #include <ctime>
 #include <libopenmpt/libopenmpt.hpp>
 #include <string>
@@ -89,11 +90,13 @@ std::vector<uint8_t> BusyModule() {
 }
 
 void RenderMinute(benchmark::State& state, std::vector<uint8_t> module) {
-  double ours = 0, xmp = 0, openmpt = 0;
+  // The engines take turns in every iteration and each keeps its best time, so that a busy
+  // machine slowing one turn does not decide the ratios.
+  double ours = 1e9, xmp = 1e9, openmpt = 1e9;
   for (auto _ : state) {
-    ours = OurSeconds(module);
-    xmp = XmpSeconds(module);
-    openmpt = OpenmptSeconds(module);
+    ours = std::min(ours, OurSeconds(module));
+    xmp = std::min(xmp, XmpSeconds(module));
+    openmpt = std::min(openmpt, OpenmptSeconds(module));
   }
   if (ours <= 0 || xmp <= 0 || openmpt <= 0) {
     state.SkipWithError("an engine refused the module");
@@ -110,13 +113,13 @@ void RenderMinute(benchmark::State& state, std::vector<uint8_t> module) {
 void RegisterAll() {
   benchmark::RegisterBenchmark("RenderMinute/built_busy", RenderMinute, BusyModule())
       ->Unit(benchmark::kMillisecond)
-      ->Iterations(3);
+      ->Iterations(5);
   if (ConformanceFolder().empty()) return;
   for (const std::string& name : ConformanceFiles("known-length")) {
     benchmark::RegisterBenchmark(("RenderMinute/" + name).c_str(), RenderMinute,
                                  ReadFile(ConformanceFolder() + "/known-length/" + name))
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
+        ->Iterations(5);
   }
 }
 

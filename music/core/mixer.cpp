@@ -47,13 +47,15 @@ inline int Interpolate(int a, int b, uint32_t fraction) {
 // Adds `frames` frames at a constant gain into every other value of `mix` (one side).
 void MixOneSide(const int8_t* data, uint64_t& position, uint64_t step, int gain, int32_t* mix,
                 int frames) {
+  // A local copy: writes through `mix` could otherwise alias the stream's position.
+  uint64_t at = position;
   for (int i = 0; i < frames; ++i) {
-    const uint32_t index = static_cast<uint32_t>(position >> 32);
-    const int value =
-        Interpolate(data[index], data[index + 1], static_cast<uint32_t>(position) >> 24);
+    const uint32_t index = static_cast<uint32_t>(at >> 32);
+    const int value = Interpolate(data[index], data[index + 1], static_cast<uint32_t>(at) >> 24);
     mix[2 * i] += (value * gain) >> kStreamShift;
-    position += step;
+    at += step;
   }
+  position = at;
 }
 
 // Mixes `frames` frames reading bytes `data[index]` and `data[index + 1]`, which the caller has
@@ -81,14 +83,15 @@ void MixRun(const int8_t* data, uint64_t& position, uint64_t step, Gains& gains,
     // A channel panned fully to one side, the usual Amiga case: one side's work only.
     MixOneSide(data, position, step, left + right, mix + (left == 0 ? 1 : 0), frames);
   } else {
+    uint64_t at = position;
     for (int i = 0; i < frames; ++i) {
-      const uint32_t index = static_cast<uint32_t>(position >> 32);
-      const int value =
-          Interpolate(data[index], data[index + 1], static_cast<uint32_t>(position) >> 24);
+      const uint32_t index = static_cast<uint32_t>(at >> 32);
+      const int value = Interpolate(data[index], data[index + 1], static_cast<uint32_t>(at) >> 24);
       mix[2 * i] += (value * left) >> kStreamShift;
       mix[2 * i + 1] += (value * right) >> kStreamShift;
-      position += step;
+      at += step;
     }
+    position = at;
   }
 }
 
