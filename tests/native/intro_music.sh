@@ -138,6 +138,10 @@ fi
 # Escape, again every few seconds in case the machine was too busy to take it.
 deadline=$((SECONDS + 30))
 while running && [ "$SECONDS" -lt "$deadline" ]; do
+  # The window may be between states when asked (it grows to cover the screen): then aim at
+  # the screen's corner, which the full-screen window covers anyway.
+  X=0
+  Y=0
   eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)"
   xdotool mousemove $((X + 10)) $((Y + 10)) key Escape 2>/dev/null
   for tick in $(seq 30); do
