@@ -94,7 +94,14 @@ make_prefix() {
   SESSION_PREFIX="$SESSION_DIR/prefix"
   export WINEPREFIX="$SESSION_PREFIX" WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
-  "$WINE_LOADER" wineboot -i >"$SESSION_DIR/wineboot.log" 2>&1 || fail "wineboot failed"
+  # Making a prefix fails now and then on a busy machine; a fresh prefix then usually works.
+  local attempt
+  for attempt in 1 2 3; do
+    "$WINE_LOADER" wineboot -i >"$SESSION_DIR/wineboot.log" 2>&1 && break
+    [ "$attempt" -lt 3 ] || fail "wineboot failed: $(tail -5 "$SESSION_DIR/wineboot.log")"
+    "$WINE_SERVER" -k 2>/dev/null
+    rm -rf "$SESSION_PREFIX"
+  done
   "$WINE_SERVER" -w
 }
 

@@ -54,10 +54,16 @@ done
 unset DISPLAY
 export HOME="$session/home" WINEPREFIX="$session/prefix" WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
-"$WINE_LOADER" wineboot -i >"$session/wineboot.log" 2>&1 || {
-  echo "FAILED: wineboot"
-  exit 1
-}
+# Making a prefix fails now and then on a busy machine; a fresh prefix then usually works.
+for attempt in 1 2 3; do
+  "$WINE_LOADER" wineboot -i >"$session/wineboot.log" 2>&1 && break
+  if [ "$attempt" -eq 3 ]; then
+    echo "FAILED: wineboot: $(tail -5 "$session/wineboot.log")"
+    exit 1
+  fi
+  "$WINE_SERVER" -k 2>/dev/null
+  rm -rf "$WINEPREFIX"
+done
 "$WINE_SERVER" -w
 cd "$program_dir" || exit 1
 # ALSA's complaints about the missing sound card are expected here and say nothing.
