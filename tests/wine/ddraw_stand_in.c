@@ -3,4 +3,6 @@
    beside the program, Windows loads it instead of the system's, so the test sees the intro's
    "library missing" path for real. The one export is there only so the DLL has an export
    table, as every real library does. */
-__declspec(dllexport) int StandInVersion(void) { return 1; }
+__declspec(dllexport) int StandInVersion(void) {
+  return 1;
+}
