@@ -7,11 +7,21 @@ Status TPictureCollectionItem::Restore() {
   if (!picture_.has_value()) return Status();
   VELQUOR_TRY(surface_.SetSize(picture_->width, picture_->height));
   const Colour* source = picture_->pixels.data();
+  one_coloured_ = true;
   for (int y = 0; y < picture_->height; ++y) {
     Pixel* row = surface_.Row(y);
-    for (int x = 0; x < picture_->width; ++x) row[x] = ToPixel(*source++);
+    for (int x = 0; x < picture_->width; ++x) {
+      row[x] = ToPixel(*source++);
+      one_coloured_ = one_coloured_ && row[x] == surface_.At(0, 0);
+    }
   }
   return Status();
+}
+
+bool TPictureCollectionItem::PaintsSolid(Pixel* value) const {
+  if (surface_.Empty() || !one_coloured_) return false;
+  *value = surface_.At(0, 0);
+  return !transparent || *value != ToPixel(transparent_colour);
 }
 
 void TPictureCollectionItem::DropSurface() {

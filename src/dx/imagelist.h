@@ -33,6 +33,9 @@ class TPictureCollectionItem {
   Status Restore();
   void DropSurface();
   bool HasDrawableForm() const { return !surface_.Empty(); }
+  // Whether drawing pattern 0 paints every pixel it covers in one colour (a one-coloured
+  // picture that its key does not leave out), and which: such an item may be drawn as fills.
+  bool PaintsSolid(Pixel* value) const;
 
   // Only pattern 0, the whole picture, exists; any other pattern draws nothing.
   void Draw(TDirectDrawSurface& destination, int x, int y, int pattern) const;
@@ -43,6 +46,7 @@ class TPictureCollectionItem {
 
   std::optional<Picture> picture_;
   TDirectDrawSurface surface_;
+  bool one_coloured_ = false;
 };
 
 class TDXImageList : public DisplayClient {

@@ -116,6 +116,31 @@ void TDirectDrawSurface::StretchDraw(const Rect& destination, const TDirectDrawS
   }
 }
 
+void TDirectDrawSurface::FillColumns(int first_x, const int16_t* tops, const int16_t* bottoms,
+                                     int count, Pixel value) {
+  const int first = first_x < 0 ? -first_x : 0;
+  const int last = first_x + count > width_ ? width_ - first_x : count;
+  if (first >= last) return;
+  int top = height_;
+  int bottom = 0;
+  for (int i = first; i < last; ++i) {
+    if (bottoms[i] <= tops[i]) continue;
+    top = tops[i] < top ? tops[i] : top;
+    bottom = bottoms[i] > bottom ? bottoms[i] : bottom;
+  }
+  if (top < 0) top = 0;
+  if (bottom > height_) bottom = height_;
+  for (int y = top; y < bottom; ++y) {
+    Pixel* row = Row(y) + first_x;
+    // All in 16 bits and without branches, so the compiler handles eight or more columns at once.
+    const int16_t y16 = static_cast<int16_t>(y);
+    for (int i = first; i < last; ++i) {
+      const bool covered = (tops[i] <= y16) & (y16 < bottoms[i]);
+      row[i] = covered ? value : row[i];
+    }
+  }
+}
+
 void TDirectDrawSurface::CopyRect(int x, int y, const TDirectDrawSurface& source,
                                   const Rect& source_rect) {
   const Rect from = Intersect(source_rect, source.ClientRect());

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "dx/pixel.h"
 #include "dx/rect.h"
@@ -43,6 +44,11 @@ class TDirectDrawSurface {
   // without changing the scale. An empty rectangle draws nothing.
   void StretchDraw(const Rect& destination, const TDirectDrawSurface& source, bool keyed,
                    Pixel key);
+  // Fills one-pixel-wide columns with `value`: column first_x + i covers rows tops[i] up to but
+  // not including bottoms[i], clipped to this surface. The same pixels as `count` stretch-draws
+  // of a one-coloured picture, written row by row, which the compiler can vectorise.
+  void FillColumns(int first_x, const int16_t* tops, const int16_t* bottoms, int count,
+                   Pixel value);
   // Copies `source_rect` of `source` opaque to (x, y); both rectangles are clipped to their
   // surfaces.
   void CopyRect(int x, int y, const TDirectDrawSurface& source, const Rect& source_rect);

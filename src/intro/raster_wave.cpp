@@ -31,7 +31,20 @@ void RasterWave::Step(WavePhase& phase, const dx::TDXImageList& image_list,
     SpriteRecord& column = columns_[i];
     column.y = kOffsetTable[p + i] + 53 + kHeightTable[320 - i];
     column.height = kHeightTable[p + i] + 10;
-    if (line == nullptr) continue;
+  }
+  if (line == nullptr) return;
+  // The line is one colour: its 321 stretch-draws paint exactly these column spans, and one
+  // pass over the rows paints them several times faster than 321 passes down the columns.
+  dx::Pixel solid = 0;
+  if (line->PaintsSolid(&solid)) {
+    for (int i = 0; i < kRasterColumnCount; ++i) {
+      tops_[i] = static_cast<int16_t>(columns_[i].y);
+      bottoms_[i] = static_cast<int16_t>(columns_[i].y + columns_[i].height);
+    }
+    frame.FillColumns(columns_[0].x, tops_, bottoms_, kRasterColumnCount, solid);
+    return;
+  }
+  for (const SpriteRecord& column : columns_) {
     line->StretchDraw(
         frame, dx::Rect{column.x, column.y, column.x + column.width, column.y + column.height}, 0);
   }

@@ -35,6 +35,9 @@ class RasterWave {
 
  private:
   Columns columns_{};
+  // The columns' rows as one fill takes them, when the line paints a single colour.
+  int16_t tops_[kRasterColumnCount] = {};
+  int16_t bottoms_[kRasterColumnCount] = {};
 };
 
 }  // namespace velquor

@@ -176,3 +176,60 @@ TEST(StoredItems, DrawAsBeforeAfterTheScreenWasLostAndRestored) {
 
 }  // namespace
 }  // namespace velquor
+
+namespace velquor {
+namespace {
+
+// Column fills paint exactly what one-pixel-wide stretch-draws of a one-coloured picture paint,
+// clipping included.
+TEST(FillColumns, PaintsWhatTheStretchDrawsPaint) {
+  dx::TDXDraw display(nullptr);
+  dx::TDXImageList list(display);
+  list.Add();
+  list.Add().transparent = false;
+  RasterWave raster;
+  raster.SetUp(list);
+  ASSERT_TRUE(list.OnDisplayRestore().ok());
+  dx::Pixel solid = 0;
+  ASSERT_TRUE(list.At(kLineItem)->PaintsSolid(&solid));
+  EXPECT_EQ(solid, 0x01CF);
+  for (const int first_x : {-5, 0, 7, 300}) {
+    int16_t tops[40];
+    int16_t bottoms[40];
+    uint32_t seed = 12345u + static_cast<uint32_t>(first_x);
+    for (int i = 0; i < 40; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      tops[i] = static_cast<int16_t>(static_cast<int>(seed >> 16) % 300 - 30);
+      bottoms[i] = static_cast<int16_t>(tops[i] + static_cast<int>(seed >> 8) % 60 - 5);
+    }
+    dx::TDirectDrawSurface by_fill;
+    dx::TDirectDrawSurface by_stretch;
+    ASSERT_TRUE(by_fill.SetSize(320, 240).ok());
+    ASSERT_TRUE(by_stretch.SetSize(320, 240).ok());
+    by_fill.Fill(kBackground);
+    by_stretch.Fill(kBackground);
+    by_fill.FillColumns(first_x, tops, bottoms, 40, solid);
+    for (int i = 0; i < 40; ++i) {
+      list.At(kLineItem)->StretchDraw(
+          by_stretch, dx::Rect{first_x + i, tops[i], first_x + i + 1, bottoms[i]}, 0);
+    }
+    for (int y = 0; y < 240; ++y) {
+      for (int x = 0; x < 320; ++x) {
+        ASSERT_EQ(by_fill.At(x, y), by_stretch.At(x, y)) << first_x << ": " << x << "," << y;
+      }
+    }
+  }
+  // A picture of more than one colour, or one its key leaves out, is not drawn as fills.
+  dx::Picture two_colours = MakeSolidBitmap(1, 10, 0x783800);
+  two_colours.pixels[3] = 0xFFFFFF;
+  list.At(kLineItem)->SetPicture(two_colours);
+  ASSERT_TRUE(list.OnDisplayRestore().ok());
+  EXPECT_FALSE(list.At(kLineItem)->PaintsSolid(&solid));
+  list.At(kLineItem)->SetPicture(MakeSolidBitmap(1, 10, dx::kBlack));
+  list.At(kLineItem)->transparent = true;
+  ASSERT_TRUE(list.OnDisplayRestore().ok());
+  EXPECT_FALSE(list.At(kLineItem)->PaintsSolid(&solid));
+}
+
+}  // namespace
+}  // namespace velquor
