@@ -26,7 +26,6 @@ TDXDraw::~TDXDraw() {
 }
 
 void TDXDraw::SetPointerHidden(bool hidden) {
-  pointer_hidden_ = hidden;
   if (owner_ != nullptr && owner_->Window() != nullptr) owner_->Window()->SetPointerHidden(hidden);
 }
 

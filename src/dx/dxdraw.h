@@ -51,7 +51,6 @@ class TDXDraw : public forms::WindowClient {
   void AddClient(DisplayClient* client) { clients_.push_back(client); }
   // Hides the pointer over the display area (the form library's "no cursor"), or shows it.
   void SetPointerHidden(bool hidden);
-  bool PointerHidden() const { return pointer_hidden_; }
 
   // Releases what the display held, then makes the device, sets the mode in full screen, makes
   // the surfaces and tells the clients. On failure the display is left finalised.
@@ -86,7 +85,6 @@ class TDXDraw : public forms::WindowClient {
   bool initialized_ = false;
   bool busy_ = false;
   bool initialize_requested_ = false;
-  bool pointer_hidden_ = false;
 };
 
 }  // namespace velquor::dx

@@ -15,7 +15,6 @@ class TCanvas {
   void Attach(uint16_t* pixels, int width, int height);
 
   void SetBrushStyle(BrushStyle style) { brush_style_ = style; }
-  void SetBrushColour(uint16_t pixel) { brush_colour_ = pixel; }
   void SetFontColour(uint16_t pixel) { font_colour_ = pixel; }
   // Size in points; at the screen's 96 pixels per inch a point is 4/3 of a pixel, and the glyphs
   // grow in whole multiples of their 5-pixel height.
@@ -25,17 +24,17 @@ class TCanvas {
   // font does not hold advance like a space.
   void TextOut(int x, int y, std::string_view text);
 
+ private:
   // Pixel size of one font unit at the current font size.
   int Scale() const;
-
- private:
   void FillBox(int x, int y, int box_width, int box_height, uint16_t pixel);
 
   uint16_t* pixels_ = nullptr;
   int width_ = 0;
   int height_ = 0;
   BrushStyle brush_style_ = BrushStyle::kSolid;
-  uint16_t brush_colour_ = 0xFFFF;
+  // The form library's default brush: solid white.
+  static constexpr uint16_t brush_colour_ = 0xFFFF;
   uint16_t font_colour_ = 0;
   int font_size_ = 8;
 };

@@ -76,11 +76,6 @@ void HeadlessHost::PostQuit() {
   messages_.push_back({MessageKind::kQuit, 0});
 }
 
-bool HeadlessHost::QuitPosted() const {
-  return std::any_of(messages_.begin(), messages_.end(),
-                     [](const Message& message) { return message.kind == MessageKind::kQuit; });
-}
-
 std::unique_ptr<platform::Window> HeadlessHost::CreateWindow(const std::string& caption, int, int,
                                                              platform::WindowListener* listener) {
   auto window = std::make_unique<HeadlessWindow>();

@@ -63,7 +63,6 @@ class HeadlessHost : public platform::Host {
   void PostKey(uint16_t virtual_key);
   void PostActivate(bool active);
   void PostClose();
-  bool QuitPosted() const;
   HeadlessWindow* MainWindow() const { return window_; }
 
   uint32_t Milliseconds() override { return now_; }
