@@ -41,6 +41,12 @@ class WaveOutput final : public Output {
     if (device != kDefaultDevice && static_cast<UINT>(device) > waveOutGetNumDevs()) {
       return OutputError::kNoSuchDevice;
     }
+    // The system's audio layer winds down on worker threads of its own after a device closes.
+    // A program that unloads this library would take winmm with it while those threads may
+    // still run, and under Wine that teardown can race with the process's exit and crash it.
+    // Kept for the process's life, winmm ends as it does in any program linked to it.
+    HMODULE winmm;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_PIN, "winmm.dll", &winmm);
     buffer_done_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     if (buffer_done_ == nullptr) return OutputError::kDriver;
     WAVEFORMATEX format{};

@@ -117,5 +117,10 @@ int main(int argc, char** argv) {
   test_intro_start_and_stop(&entries);
   test_load_without_output(&entries);
   CHECK_EQUAL(close_library(library), 0);
+#ifdef _WIN32
+  /* The system's audio DLL outlives the library once it has played: its worker threads may
+   * still be winding down when a program unloads the library. */
+  CHECK(GetModuleHandleA("winmm.dll") != NULL);
+#endif
   return harness_finish();
 }
