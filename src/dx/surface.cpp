@@ -9,12 +9,45 @@
 namespace velquor::dx {
 namespace {
 
-// Keyed copy of one row; written as a select so the compiler can vectorise it.
+// Pixels handled as one value: eight in a vector register where the target is sure to have
+// one; elsewhere (the 32-bit Windows build runs on processors without) one at a time, which
+// keeps that build small. VELQUOR_PIXEL_LANES sets the count, so a test can check the other
+// width on this machine.
+#if defined(VELQUOR_PIXEL_LANES)
+constexpr int kLanes = VELQUOR_PIXEL_LANES;
+#elif defined(__SSE2__)
+constexpr int kLanes = 8;
+#else
+constexpr int kLanes = 1;
+#endif
+using Lanes = int16_t __attribute__((vector_size(kLanes * sizeof(int16_t))));
+using WholeLanes = std::integral_constant<size_t, kLanes>;
+
+// Up to kLanes pixels in or out; lanes past `count` read as 0 and are not written. Called with
+// WholeLanes, the copy has a size the compiler knows and becomes one load or store.
+template <typename Count>
+Lanes LoadLanes(const Pixel* pixels, Count count) {
+  Lanes lanes{};
+  std::memcpy(&lanes, pixels, count * sizeof(Pixel));
+  return lanes;
+}
+
+template <typename Count>
+void StoreLanes(Pixel* pixels, Lanes lanes, Count count) {
+  std::memcpy(pixels, &lanes, count * sizeof(Pixel));
+}
+
+// Keyed copy of one row, a block of lanes at a time.
 void CopyRowKeyed(Pixel* destination, const Pixel* source, int count, Pixel key) {
-  for (int i = 0; i < count; ++i) {
-    const Pixel value = source[i];
-    destination[i] = value == key ? destination[i] : value;
-  }
+  const auto copy = [&](int at, auto lane_count) {
+    const Lanes from = LoadLanes(source + at, lane_count);
+    const Lanes keyed = from == static_cast<int16_t>(key);
+    StoreLanes(destination + at,
+               (LoadLanes(destination + at, lane_count) & keyed) | (from & ~keyed), lane_count);
+  };
+  int at = 0;
+  for (; at + kLanes <= count; at += kLanes) copy(at, WholeLanes{});
+  if (at < count) copy(at, static_cast<size_t>(count - at));
 }
 
 }  // namespace
@@ -120,23 +153,39 @@ void TDirectDrawSurface::FillColumns(int first_x, const int16_t* tops, const int
                                      int count, Pixel value) {
   const int first = first_x < 0 ? -first_x : 0;
   const int last = first_x + count > width_ ? width_ - first_x : count;
-  if (first >= last) return;
-  int top = height_;
-  int bottom = 0;
-  for (int i = first; i < last; ++i) {
-    if (bottoms[i] <= tops[i]) continue;
-    top = tops[i] < top ? tops[i] : top;
-    bottom = bottoms[i] > bottom ? bottoms[i] : bottom;
-  }
-  if (top < 0) top = 0;
-  if (bottom > height_) bottom = height_;
-  for (int y = top; y < bottom; ++y) {
-    Pixel* row = Row(y) + first_x;
-    // All in 16 bits and without branches, so the compiler handles eight or more columns at once.
-    const int16_t y16 = static_cast<int16_t>(y);
-    for (int i = first; i < last; ++i) {
-      const bool covered = (tops[i] <= y16) & (y16 < bottoms[i]);
-      row[i] = covered ? value : row[i];
+  // Neighbouring columns a block of lanes at a time, over just the rows they cover between them: a
+  // wave's neighbours start and end close together, so a block scans little more than one column's
+  // span, where one pass over the whole band's rows would test every column on every row.
+  for (int block = first; block < last; block += kLanes) {
+    const int width = last - block < kLanes ? last - block : kLanes;
+    // Columns past the end of a short last block get empty spans.
+    Lanes block_tops{};
+    Lanes block_bottoms{};
+    int top = height_;
+    int bottom = 0;
+    for (int i = 0; i < width; ++i) {
+      block_tops[i] = tops[block + i];
+      block_bottoms[i] = bottoms[block + i];
+      if (bottoms[block + i] <= tops[block + i]) continue;
+      top = tops[block + i] < top ? tops[block + i] : top;
+      bottom = bottoms[block + i] > bottom ? bottoms[block + i] : bottom;
+    }
+    if (top < 0) top = 0;
+    if (bottom > height_) bottom = height_;
+    const auto fill_rows = [&](auto lane_count) {
+      for (int y = top; y < bottom; ++y) {
+        Pixel* row = Row(y) + first_x + block;
+        const Lanes covered =
+            (block_tops <= static_cast<int16_t>(y)) & (static_cast<int16_t>(y) < block_bottoms);
+        StoreLanes(
+            row, (LoadLanes(row, lane_count) & ~covered) | (static_cast<int16_t>(value) & covered),
+            lane_count);
+      }
+    };
+    if (width == kLanes) {
+      fill_rows(WholeLanes{});
+    } else {
+      fill_rows(static_cast<size_t>(width));
     }
   }
 }

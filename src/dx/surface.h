@@ -46,7 +46,7 @@ class TDirectDrawSurface {
                    Pixel key);
   // Fills one-pixel-wide columns with `value`: column first_x + i covers rows tops[i] up to but
   // not including bottoms[i], clipped to this surface. The same pixels as `count` stretch-draws
-  // of a one-coloured picture, written row by row, which the compiler can vectorise.
+  // of a one-coloured picture, written a few neighbouring columns at a time.
   void FillColumns(int first_x, const int16_t* tops, const int16_t* bottoms, int count,
                    Pixel value);
   // Copies `source_rect` of `source` opaque to (x, y); both rectangles are clipped to their
