@@ -13,6 +13,7 @@
 # and Escape ends the program with status 0 and nothing left behind.
 #   intro_music.sh EXE LIBRARY_FILE MODULE_FILE DISPLAY_NUMBER disk|none
 set -u
+source "$(dirname "$0")/../x_server.sh"
 exe="$1" library="$2" module="$3" display_number="$4" mode="$5"
 readonly BYTES_PER_SECOND=$((44100 * 4))
 
@@ -42,14 +43,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb ":$display_number" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-XVFB_PID=$!
-export DISPLAY=":$display_number"
-for attempt in $(seq 50); do
-  xwininfo -root >/dev/null 2>&1 && break
-  kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb :$display_number did not start: $(cat "$work/xvfb.log")"
-  sleep 0.1
-done
+start_x_server "$display_number" 1024x768x24 "$work/xvfb.log" ||
+  fail "no X server could be started near display :$display_number"
 
 # Milliseconds since the program was started.
 now() { echo $((($(date +%s%N) - started) / 1000000)); }

@@ -6,6 +6,7 @@
 #   native_program_under_xvfb.sh PROGRAM LOGO_BMP DISPLAY_NUMBER
 # Exit status 77 tells CTest the test was skipped (a tool is missing).
 set -u
+source "$(dirname "$0")/../x_server.sh"
 readonly program="$1" logo="$2" first_display="$3"
 # The main window's caption.
 readonly CAPTION="velquor - www.velquor.example.org"
@@ -24,13 +25,13 @@ done
 [ -x "$program" ] || fail "$program is not an executable"
 
 work_dir=$(mktemp -d /tmp/velquor-sdl.XXXXXX)
-xvfb_pid=""
+XVFB_PID=""
 program_pid=""
 end_session() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
   fi
   rm -rf "$work_dir"
 }
@@ -38,21 +39,8 @@ trap end_session EXIT
 
 # No 320x240 mode there: the program covers the screen and shows the frame scaled by two.
 readonly SCREEN=640x480x24
-for number in $(seq "$first_display" $((first_display + 9))); do
-  [ -e "/tmp/.X${number}-lock" ] && continue
-  Xvfb ":${number}" -screen 0 "$SCREEN" -nolisten tcp >"$work_dir/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=":${number}"
-  for attempt in $(seq 50); do
-    xwininfo -root >/dev/null 2>&1 && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  xwininfo -root >/dev/null 2>&1 && break
-  kill "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""
-done
-[ -n "$xvfb_pid" ] || fail "no X server could be started on displays :$first_display and on"
+start_x_server "$first_display" "$SCREEN" "$work_dir/xvfb.log" ||
+  fail "no X server could be started near display :$first_display"
 
 program_is_running() {
   kill -0 "$program_pid" 2>/dev/null

@@ -5,6 +5,8 @@
 #
 # Exit status 77 tells CTest the test was skipped (no Windows build, or a tool is missing).
 
+source "$(dirname "${BASH_SOURCE[0]}")/../x_server.sh"
+
 readonly WINE_LOADER=/usr/lib/wine/wine64
 readonly WINE_SERVER=/usr/lib/wine/wineserver64
 # The application title, which is the caption of the intro's error boxes, as the intro's
@@ -59,29 +61,13 @@ end_session() {
 }
 
 # start_session DISPLAY_NUMBER SCREEN: an X server with one screen (e.g. 640x480x24) and a new
-# prefix. If the display number is taken, the next free one ten further on is used.
+# prefix.
 start_session() {
   local display_number="$1" screen="$2"
   SESSION_DIR=$(mktemp -d /tmp/velquor-wine.XXXXXX)
   trap end_session EXIT
-  local attempt
-  for attempt in 0 1 2 3 4 5; do
-    local number=$((display_number + attempt * 10))
-    [ -e "/tmp/.X${number}-lock" ] && continue
-    Xvfb ":${number}" -screen 0 "$screen" -nolisten tcp >"$SESSION_DIR/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":${number}"
-    local tries
-    for tries in $(seq 50); do
-      xwininfo -root >/dev/null 2>&1 && break
-      kill -0 "$XVFB_PID" 2>/dev/null || break
-      sleep 0.1
-    done
-    xwininfo -root >/dev/null 2>&1 && break
-    kill "$XVFB_PID" 2>/dev/null
-    XVFB_PID=""
-  done
-  [ -n "$XVFB_PID" ] || fail "no X server could be started near display :$display_number"
+  start_x_server "$display_number" "$screen" "$SESSION_DIR/xvfb.log" ||
+    fail "no X server could be started near display :$display_number"
   make_prefix
 }
 
