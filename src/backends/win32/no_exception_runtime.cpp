@@ -1,12 +1,11 @@
-// The C++ runtime pieces that would otherwise bring the exception machinery into the program.
-// Even built without exceptions, the standard containers call the library's std::__throw_*
-// helpers and operator new, whose library versions throw; linking them statically adds the
-// unwinder and the terminate handler, about 100 KiB, to a release that must fit in 128 KiB.
-// These versions end the program at once instead, which is what an exception nobody catches
-// would do too. Every helper of the library's set is defined here, so none of its own is
-// linked (one of them would bring in all of them, and clash with these).
+// The C++ runtime pieces that would otherwise bring the exception machinery into the program
+// (operator new is in runtime/plain_new.cpp). Even built without exceptions, the standard
+// containers call the library's std::__throw_* helpers, whose library versions throw; linking
+// them statically adds the unwinder and the terminate handler, about 100 KiB, to a release that
+// must fit in 128 KiB. These versions end the program at once instead, which is what an
+// exception nobody catches would do too. Every helper of the library's set is defined here, so
+// none of its own is linked (one of them would bring in all of them, and clash with these).
 #include <cstdlib>
-#include <new>
 
 namespace std {
 
@@ -57,52 +56,3 @@ void __throw_underflow_error(const char*) {
 }
 
 }  // namespace std
-
-void* operator new(std::size_t size) {
-  void* memory = std::malloc(size ? size : 1);
-  if (!memory) std::abort();
-  return memory;
-}
-
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-
-// The library's nothrow versions catch the bad_alloc of the throwing ones.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return std::malloc(size ? size : 1);
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept {
-  return operator new(size, nothrow);
-}
-
-void operator delete(void* memory) noexcept {
-  std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
-
-void operator delete[](void* memory) noexcept {
-  std::free(memory);
-}
-
-void operator delete[](void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
-
-void operator delete(void* memory, const std::nothrow_t&) noexcept {
-  std::free(memory);
-}
-
-void operator delete[](void* memory, const std::nothrow_t&) noexcept {
-  std::free(memory);
-}
-
-// Called when a pure virtual function is reached during construction or destruction; the
-// library's version goes through std::terminate and its verbose handler.
-extern "C" void __cxa_pure_virtual() {
-  std::abort();
-}

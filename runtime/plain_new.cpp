@@ -1,6 +1,8 @@
-// The library's allocations go straight to malloc. The standard operator new reports failure by
-// throwing, and linking it statically would bring the whole C++ unwinder into a DLL that travels
-// inside a 128 KiB program; the library asks with std::nothrow wherever it can recover.
+// Allocation and pure-virtual calls for every binary we ship (the Windows program, the music
+// library): straight to malloc and abort. The standard operator new reports failure by throwing,
+// and linking it statically brings the C++ unwinder and terminate handler, about 100 KiB, into
+// binaries that must fit in a 128 KiB release. Code that can recover asks with std::nothrow;
+// anything else ends at once, which is what an exception nobody catches would do too.
 #include <cstdlib>
 #include <new>
 
@@ -12,8 +14,6 @@ void* Allocate(std::size_t size) {
 
 void* AllocateOrAbort(std::size_t size) {
   void* memory = Allocate(size);
-  // Only allocations that cannot fail gracefully come here; with no exceptions there is no one
-  // to tell.
   if (memory == nullptr) std::abort();
   return memory;
 }
@@ -49,4 +49,10 @@ void operator delete(void* memory, const std::nothrow_t&) noexcept {
 }
 void operator delete[](void* memory, const std::nothrow_t&) noexcept {
   std::free(memory);
+}
+
+// Called when a pure virtual function is reached during construction or destruction; the
+// library's version goes through std::terminate and its verbose handler.
+extern "C" void __cxa_pure_virtual() {
+  std::abort();
 }
