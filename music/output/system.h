@@ -46,8 +46,17 @@ class Thread {
   // Waits for the body to return; nothing when the thread never started.
   void Join();
 
+  // What the new thread runs, given the Thread: its body. The Thread outlives the thread, since
+  // it joins it before it goes.
+  static void RunBody(void* thread) {
+    const Thread& self = *static_cast<const Thread*>(thread);
+    self.body_(self.argument_);
+  }
+
  private:
   void* native_ = nullptr;
+  ThreadBody body_ = nullptr;
+  void* argument_ = nullptr;
 };
 
 void SleepMilliseconds(uint32_t milliseconds);

@@ -2,8 +2,6 @@
 // mutexes may be taken again by their owner, and none of these calls needs SDL_Init.
 #include <SDL.h>
 
-#include <cstdlib>
-
 #include "system.h"
 
 namespace velquor::music {
@@ -27,29 +25,18 @@ void Mutex::Unlock() {
 
 namespace {
 
-struct ThreadStart {
-  ThreadBody body;
-  void* argument;
-};
-
-int RunThread(void* parameter) {
-  ThreadStart start = *static_cast<ThreadStart*>(parameter);
-  std::free(parameter);
-  start.body(start.argument);
+int RunThread(void* thread) {
+  Thread::RunBody(thread);
   return 0;
 }
 
 }  // namespace
 
 bool Thread::Start(ThreadBody body, void* argument) {
-  auto* start = static_cast<ThreadStart*>(std::malloc(sizeof(ThreadStart)));
-  if (start == nullptr) return false;
-  *start = ThreadStart{body, argument};
-  SDL_Thread* thread = SDL_CreateThread(RunThread, "bassmod playback", start);
-  if (thread == nullptr) {
-    std::free(start);
-    return false;
-  }
+  body_ = body;
+  argument_ = argument;
+  SDL_Thread* thread = SDL_CreateThread(RunThread, "bassmod playback", this);
+  if (thread == nullptr) return false;
   native_ = thread;
   return true;
 }

@@ -33,29 +33,18 @@ void Mutex::Unlock() {
 
 namespace {
 
-struct ThreadStart {
-  ThreadBody body;
-  void* argument;
-};
-
-DWORD WINAPI RunThread(void* parameter) {
-  ThreadStart start = *static_cast<ThreadStart*>(parameter);
-  std::free(parameter);
-  start.body(start.argument);
+DWORD WINAPI RunThread(void* thread) {
+  Thread::RunBody(thread);
   return 0;
 }
 
 }  // namespace
 
 bool Thread::Start(ThreadBody body, void* argument) {
-  auto* start = static_cast<ThreadStart*>(std::malloc(sizeof(ThreadStart)));
-  if (start == nullptr) return false;
-  *start = ThreadStart{body, argument};
-  HANDLE handle = CreateThread(nullptr, 0, RunThread, start, 0, nullptr);
-  if (handle == nullptr) {
-    std::free(start);
-    return false;
-  }
+  body_ = body;
+  argument_ = argument;
+  HANDLE handle = CreateThread(nullptr, 0, RunThread, this, 0, nullptr);
+  if (handle == nullptr) return false;
   native_ = handle;
   return true;
 }
