@@ -3,7 +3,7 @@
 # start_x_server DISPLAY_NUMBER SCREEN LOG_FILE starts one with a single screen (e.g.
 # 640x480x24) on DISPLAY_NUMBER or, when that is taken, on the next free one ten or more further
 # on, waits until it answers, and sets XVFB_PID and DISPLAY. Returns 1 when none could be started.
-# The caller stops it (kill "$XVFB_PID") when the test ends.
+# The caller stops it with stop_x_server when the test ends.
 #
 # -noreset: by default an X server resets itself when its last client leaves, and refuses
 # connections meanwhile; the readiness probe here is such a client, and a program connecting
@@ -22,9 +22,15 @@ start_x_server() {
       kill -0 "$XVFB_PID" 2>/dev/null || break
       sleep 0.1
     done
-    kill "$XVFB_PID" 2>/dev/null
-    wait "$XVFB_PID" 2>/dev/null
-    XVFB_PID=""
+    stop_x_server
   done
   return 1
+}
+
+# stop_x_server: ends the server that start_x_server started, if there is one.
+stop_x_server() {
+  [ -n "${XVFB_PID:-}" ] || return 0
+  kill "$XVFB_PID" 2>/dev/null
+  wait "$XVFB_PID" 2>/dev/null
+  XVFB_PID=""
 }

@@ -35,10 +35,7 @@ XVFB_PID=""
 INTRO_PID=""
 cleanup() {
   [ -n "$INTRO_PID" ] && kill "$INTRO_PID" 2>/dev/null
-  if [ -n "$XVFB_PID" ]; then
-    kill "$XVFB_PID" 2>/dev/null
-    wait "$XVFB_PID" 2>/dev/null
-  fi
+  stop_x_server
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -29,10 +29,7 @@ XVFB_PID=""
 program_pid=""
 end_session() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  if [ -n "$XVFB_PID" ]; then
-    kill "$XVFB_PID" 2>/dev/null
-    wait "$XVFB_PID" 2>/dev/null
-  fi
+  stop_x_server
   rm -rf "$work_dir"
 }
 trap end_session EXIT

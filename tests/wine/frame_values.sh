@@ -17,6 +17,13 @@ readonly BADGE_BOX="269 230 318 238"
 readonly SCROLLER_TOP_ROW=38
 readonly SCROLLER_BOTTOM_ROW=210
 
+# require_capture EXE FONT_SHEET CAPTURE_COMMAND: what these tests need besides a session.
+require_capture() {
+  require_session_tools "$1"
+  [ -x "$3" ] || skip "capture command \"$3\" not found: build velquor_capture"
+  [ -f "$2" ] || fail "font sheet $2 not found"
+}
+
 # frame_values PNG OUT: the picture's pixels as a values file.
 frame_values() {
   local width

@@ -19,12 +19,6 @@ cp "$stand_in" "$program_dir/DDraw.dll"
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;ddraw=n"
 
 launch_intro "$program_dir/velquor.exe"
-wait_for_window_named "$INTRO_TITLE" 60
-grep -qF "$expected_message" "$SESSION_DIR/stderr.txt" ||
-  fail "standard error lacks \"$expected_message\": $(cat "$SESSION_DIR/stderr.txt")"
-echo "error box \"$INTRO_TITLE\" is up; standard error says \"$expected_message\""
-
-dismiss_box "$INTRO_TITLE" 30
+expect_error_box "$expected_message"
 press_until_exit Escape 30
-[ "$INTRO_STATUS" -eq 0 ] || fail "exit status $INTRO_STATUS, expected 0"
 echo "PASSED"

@@ -11,12 +11,6 @@ start_session "$2" 200x150x24
 expected_message="Display mode cannot be changed (320x240 16bit)"
 
 launch_intro "$exe"
-wait_for_window_named "$INTRO_TITLE" 60
-grep -qF "$expected_message" "$SESSION_DIR/stderr.txt" ||
-  fail "standard error lacks \"$expected_message\": $(cat "$SESSION_DIR/stderr.txt")"
-echo "error box \"$INTRO_TITLE\" is up; standard error says \"$expected_message\""
-
-dismiss_box "$INTRO_TITLE" 30
+expect_error_box "$expected_message"
 press_until_exit Escape 30
-[ "$INTRO_STATUS" -eq 0 ] || fail "exit status $INTRO_STATUS, expected 0"
 echo "PASSED"

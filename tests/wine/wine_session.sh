@@ -53,10 +53,7 @@ end_session() {
     WINEPREFIX="$SESSION_PREFIX" "$WINE_SERVER" -k 2>/dev/null
     WINEPREFIX="$SESSION_PREFIX" "$WINE_SERVER" -w 2>/dev/null
   fi
-  if [ -n "$XVFB_PID" ]; then
-    kill "$XVFB_PID" 2>/dev/null
-    wait "$XVFB_PID" 2>/dev/null
-  fi
+  stop_x_server
   [ -n "$SESSION_DIR" ] && rm -rf "$SESSION_DIR"
 }
 
@@ -111,8 +108,8 @@ intro_is_running() {
 }
 
 # press_until_exit KEY SECONDS: presses the key, again every few seconds in case the intro was
-# not ready for it (the machine may be busy with other tests), until the program ends; sets
-# INTRO_STATUS.
+# not ready for it (the machine may be busy with other tests), until the program ends, which
+# must be with status 0.
 press_until_exit() {
   local key="$1" deadline=$((SECONDS + $2))
   while intro_is_running && [ "$SECONDS" -lt "$deadline" ]; do
@@ -121,6 +118,18 @@ press_until_exit() {
     while intro_is_running && [ "$SECONDS" -lt "$wait_until" ]; do sleep 0.1; done
   done
   wait_for_exit 1
+  [ "$INTRO_STATUS" -eq 0 ] || fail "exit status $INTRO_STATUS, expected 0"
+}
+
+# expect_error_box MESSAGE: the intro's error box comes up with the application title as its
+# caption and MESSAGE on standard error, and is dismissed.
+expect_error_box() {
+  local message="$1"
+  wait_for_window_named "$INTRO_TITLE" 60
+  grep -qF "$message" "$SESSION_DIR/stderr.txt" ||
+    fail "standard error lacks \"$message\": $(cat "$SESSION_DIR/stderr.txt")"
+  echo "error box \"$INTRO_TITLE\" is up; standard error says \"$message\""
+  dismiss_box "$INTRO_TITLE" 30
 }
 
 # wait_for_exit SECONDS: sets INTRO_STATUS; fails the test if the program does not end in time.
