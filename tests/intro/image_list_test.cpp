@@ -41,6 +41,19 @@ struct GlyphFixture {
   dx::TDirectDrawSurface frame;
 };
 
+// An image list with the raster's opaque line item, set up as the intro sets it up.
+struct LineFixture {
+  LineFixture() : display(nullptr), list(display) {
+    list.Add();
+    list.Add().transparent = false;
+    RasterWave raster;
+    raster.SetUp(list);
+  }
+
+  dx::TDXDraw display;
+  dx::TDXImageList list;
+};
+
 TEST(DrawItem, NothingBeforeTheDisplayMadeTheDrawableForms) {
   GlyphFixture fixture;
   fixture.list.At(0)->Draw(fixture.frame, 10, 10, 0);
@@ -78,13 +91,9 @@ TEST(DrawItem, ClipsAtEveryEdgeAndLeavesKeyPixelsOut) {
 }
 
 TEST(StretchDraw, TheLineFillsExactlyItsRectangleInTheBarColour) {
-  dx::TDXDraw display(nullptr);
-  dx::TDXImageList list(display);
-  list.Add();
-  list.Add().transparent = false;
-  RasterWave raster;
-  raster.SetUp(list);
-  ASSERT_TRUE(list.OnDisplayRestore().ok());
+  LineFixture fixture;
+  ASSERT_TRUE(fixture.list.OnDisplayRestore().ok());
+  dx::TDXImageList& list = fixture.list;
   dx::TDirectDrawSurface frame;
   ASSERT_TRUE(frame.SetSize(320, 240).ok());
   const struct {
@@ -174,22 +183,12 @@ TEST(StoredItems, DrawAsBeforeAfterTheScreenWasLostAndRestored) {
   EXPECT_TRUE(DrawEveryItem(intro.form->ImageList) == before);
 }
 
-}  // namespace
-}  // namespace velquor
-
-namespace velquor {
-namespace {
-
 // Column fills paint exactly what one-pixel-wide stretch-draws of a one-coloured picture paint,
 // clipping included.
 TEST(FillColumns, PaintsWhatTheStretchDrawsPaint) {
-  dx::TDXDraw display(nullptr);
-  dx::TDXImageList list(display);
-  list.Add();
-  list.Add().transparent = false;
-  RasterWave raster;
-  raster.SetUp(list);
-  ASSERT_TRUE(list.OnDisplayRestore().ok());
+  LineFixture fixture;
+  ASSERT_TRUE(fixture.list.OnDisplayRestore().ok());
+  dx::TDXImageList& list = fixture.list;
   dx::Pixel solid = 0;
   ASSERT_TRUE(list.At(kLineItem)->PaintsSolid(&solid));
   EXPECT_EQ(solid, 0x01CF);
