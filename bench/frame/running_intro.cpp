@@ -1,8 +1,7 @@
 #include "running_intro.h"
 
 #include "intro/halvorn_functions.h"
-#include "intro/identity.h"
-#include "intro/payloads.h"
+#include "intro/program.h"
 
 namespace velquor::bench {
 namespace {
@@ -14,20 +13,14 @@ constexpr int kMostPolls = 10 * kStartFrame;
 
 }  // namespace
 
-RunningIntro::RunningIntro() : application_(host_) {
-  application_.SetTitle(kApplicationTitle);
-  form_ = std::make_unique<TfrmMain>(application_, LibraryPayload());
-  form_->SetModule(ModulePayload());
-}
+RunningIntro::RunningIntro() : application_(host_) {}
 
 RunningIntro::~RunningIntro() {
-  form_->Destroy();
+  if (form_ != nullptr) form_->Destroy();
 }
 
 Status RunningIntro::Start() {
-  VELQUOR_TRY(form_->LoadStoredPictures({LogoPicture(), BadgePicture(), FontPicture()}));
-  form_->Create();
-  form_->Show();
+  form_ = StartIntro(application_);
   for (int poll = 0; poll < kMostPolls && form_->FrameCounter() <= kStartFrame; ++poll) {
     application_.ProcessMessages();
     host_.Advance(kPollInterval);

@@ -19,8 +19,9 @@ class RunningIntro {
   RunningIntro(const RunningIntro&) = delete;
   RunningIntro& operator=(const RunningIntro&) = delete;
 
-  // Loads the pictures, creates and shows the window, and polls the frame timer until the first
-  // frame has been drawn. The error says what went wrong; the intro is then not drawing.
+  // Starts the intro as the program does and polls the frame timer until the first frame has
+  // been drawn. The error says what went wrong (an error box included); the intro is then not
+  // drawing.
   Status Start();
   // One frame as the peers draw one: composed on the frame surface, then copied once whole onto
   // the display's back surface. (A tick also shows it, which only the platform does.)

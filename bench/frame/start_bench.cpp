@@ -9,9 +9,8 @@
 
 #include "backends/headless/headless_host.h"
 #include "forms/application.h"
-#include "intro/identity.h"
 #include "intro/main_unit.h"
-#include "intro/payloads.h"
+#include "intro/program.h"
 
 namespace velquor::bench {
 namespace {
@@ -20,12 +19,7 @@ void StartToFirstTick(benchmark::State& state) {
   for (auto _ : state) {
     headless::HeadlessHost host;
     forms::TApplication application(host);
-    application.SetTitle(kApplicationTitle);
-    auto form = std::make_unique<TfrmMain>(application, LibraryPayload());
-    form->SetModule(ModulePayload());
-    (void)form->LoadStoredPictures({LogoPicture(), BadgePicture(), FontPicture()});
-    form->Create();
-    form->Show();
+    std::unique_ptr<TfrmMain> form = StartIntro(application);
     if (!form->dxTimer.Enabled() || !host.error_boxes.empty()) {
       state.SkipWithError("the intro did not start its frame timer");
       break;

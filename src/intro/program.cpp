@@ -1,16 +1,11 @@
 #include "intro/program.h"
 
-#include <memory>
-
-#include "forms/application.h"
 #include "intro/identity.h"
-#include "intro/main_unit.h"
 #include "intro/payloads.h"
 
 namespace velquor {
 
-int RunIntro(platform::Host& host) {
-  forms::TApplication application(host);
+std::unique_ptr<TfrmMain> StartIntro(forms::TApplication& application) {
   application.SetTitle(kApplicationTitle);
   // On the heap: the window's records and glyph arrays are too large for a stack.
   auto form = std::make_unique<TfrmMain>(application, LibraryPayload());
@@ -19,6 +14,12 @@ int RunIntro(platform::Host& host) {
   if (!pictures.ok()) application.ShowException(pictures);
   form->Create();
   form->Show();
+  return form;
+}
+
+int RunIntro(platform::Host& host) {
+  forms::TApplication application(host);
+  const std::unique_ptr<TfrmMain> form = StartIntro(application);
   application.Run();
   form->Destroy();
   return 0;

@@ -1,33 +1,25 @@
 // Runs the real intro on the headless backend with a clock the test drives: the main window, its
-// components and payloads exactly as the program builds them.
+// components and payloads built and started by the program's own start-up.
 #pragma once
 
 #include <memory>
 
 #include "backends/headless/headless_host.h"
 #include "forms/application.h"
-#include "intro/identity.h"
 #include "intro/main_unit.h"
-#include "intro/payloads.h"
+#include "intro/program.h"
 
 namespace velquor::testing {
 
 class IntroHarness {
  public:
-  IntroHarness() : application(host) {
-    application.SetTitle(kApplicationTitle);
-    form = std::make_unique<TfrmMain>(application, LibraryPayload());
-    form->SetModule(ModulePayload());
-    EXPECT_TRUE(form->LoadStoredPictures({LogoPicture(), BadgePicture(), FontPicture()}).ok());
-  }
+  IntroHarness() : application(host) {}
   ~IntroHarness() {
     if (form != nullptr) form->Destroy();
   }
 
-  void Start() {
-    form->Create();
-    form->Show();
-  }
+  // Settings of the host made before this apply to the whole run.
+  void Start() { form = StartIntro(application); }
   // Handles what is queued, moves the clock on and gives the loop one round of idle time.
   void Poll(uint32_t milliseconds) {
     application.ProcessMessages();

@@ -19,9 +19,8 @@
 #include "audio_track.h"
 #include "backends/headless/headless_host.h"
 #include "forms/application.h"
-#include "intro/identity.h"
-#include "intro/main_unit.h"
 #include "intro/payloads.h"
+#include "intro/program.h"
 #include "png_writer.h"
 
 namespace {
@@ -88,14 +87,7 @@ int main(int argc, char** argv) {
 
   velquor::headless::HeadlessHost host;
   velquor::forms::TApplication application(host);
-  application.SetTitle(velquor::kApplicationTitle);
-  auto form = std::make_unique<velquor::TfrmMain>(application, velquor::LibraryPayload());
-  form->SetModule(velquor::ModulePayload());
-  const velquor::Status pictures = form->LoadStoredPictures(
-      {velquor::LogoPicture(), velquor::BadgePicture(), velquor::FontPicture()});
-  if (!pictures.ok()) application.ShowException(pictures);
-  form->Create();
-  form->Show();
+  const std::unique_ptr<velquor::TfrmMain> form = velquor::StartIntro(application);
 
   int status = host.error_boxes.empty() ? 0 : 1;
   std::unique_ptr<velquor::capture::AudioTrack> track;
