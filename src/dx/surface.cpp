@@ -70,12 +70,16 @@ TDirectDrawSurface& TDirectDrawSurface::operator=(TDirectDrawSurface&& other) no
   return *this;
 }
 
-Status TDirectDrawSurface::SetSize(int width, int height) {
+void* ZeroedMemory(size_t count, size_t size) {
+  // calloc rather than new: without exceptions a refused allocation must come back as a value.
+  return std::calloc(count, size);
+}
+
+Status TDirectDrawSurface::SetSize(int width, int height, PixelMemory memory) {
   Release();
   if (width <= 0 || height <= 0) return Status::Errorf("%s cannot be made", "Surface");
-  // calloc rather than new: without exceptions a refused allocation must come back as a value.
   pixels_ = static_cast<Pixel*>(
-      std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), sizeof(Pixel)));
+      memory(static_cast<size_t>(width) * static_cast<size_t>(height), sizeof(Pixel)));
   if (pixels_ == nullptr) return Status::Errorf("%s cannot be made", "Surface");
   width_ = width;
   height_ = height;

@@ -14,6 +14,11 @@
 
 namespace velquor::dx {
 
+// Where a surface's pixel memory comes from: count zeroed elements of `size` bytes, or null
+// when refused, as calloc does. A test hands a refusing one to see a surface that cannot be made.
+using PixelMemory = void* (*)(size_t count, size_t size);
+void* ZeroedMemory(size_t count, size_t size);
+
 class TDirectDrawSurface {
  public:
   TDirectDrawSurface() = default;
@@ -25,7 +30,7 @@ class TDirectDrawSurface {
 
   // Makes the surface width x height, cleared to 0. Fails with "Surface cannot be made" when
   // the memory for it cannot be had; the surface is then empty.
-  Status SetSize(int width, int height);
+  Status SetSize(int width, int height, PixelMemory memory = ZeroedMemory);
   void Release();
 
   int Width() const { return width_; }

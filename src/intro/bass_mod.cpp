@@ -1,7 +1,5 @@
 #include "intro/bass_mod.h"
 
-#include "system/system.h"
-
 namespace velquor {
 namespace {
 
@@ -10,11 +8,13 @@ constexpr size_t kTempPathLimit = 1024;
 
 }  // namespace
 
-TBassMOD::TBassMOD(ByteSequence library)
-    : library_(library),
+TBassMOD::TBassMOD(ByteSequence library, system::Services& services)
+    : services_(services),
+      library_(library),
       library_file_name_("BassMod.dll"),
       temp_dir_(GetTempDir()),
-      module_file_name_(GetTempDir() + "Module.mod") {}
+      module_file_name_(GetTempDir() + "Module.mod"),
+      binding_(services) {}
 
 TBassMOD::~TBassMOD() {
   RemovePrivateDirectory();
@@ -22,19 +22,19 @@ TBassMOD::~TBassMOD() {
 
 std::string TBassMOD::GetTempDir() {
   if (!private_directory_.empty()) return private_directory_;
-  return system::TemporaryPath(kTempPathLimit);
+  return services_.TemporaryPath(kTempPathLimit);
 }
 
 Status TBassMOD::PrepareTempDir(bool* ready) {
   *ready = false;
-  if (system::UsesPrivateTemporaryDirectory() && private_directory_.empty()) {
-    const std::string parent = system::TemporaryPath(kTempPathLimit);
+  if (services_.UsesPrivateTemporaryDirectory() && private_directory_.empty()) {
+    const std::string parent = services_.TemporaryPath(kTempPathLimit);
     if (parent.empty()) return Status();
-    std::string directory = system::MakePrivateDirectory(parent);
+    std::string directory = services_.MakePrivateDirectory(parent);
     // A temporary directory that takes no directory takes no file either: the user hears of it
     // as of the library file that cannot be created there, as without a private directory.
     if (directory.empty()) return CannotCreate(parent + library_file_name_);
-    private_directory_ = directory + system::PathSeparator();
+    private_directory_ = directory + services_.PathSeparator();
     temp_dir_ = GetTempDir();
     module_file_name_ = GetTempDir() + "Module.mod";
   }
@@ -48,7 +48,7 @@ Status TBassMOD::CannotCreate(const std::string& file_name) {
 
 Status TBassMOD::WriteBytesToFile(const std::string& file_name, ByteSequence bytes) {
   const size_t size = bytes.highest_index < 0 ? 0 : static_cast<size_t>(bytes.highest_index) + 1;
-  switch (system::WriteWholeFile(file_name, bytes.first, size)) {
+  switch (services_.WriteWholeFile(file_name, bytes.first, size)) {
     case system::WriteResult::kCannotCreate:
       return CannotCreate(file_name);
     case system::WriteResult::kShortWrite:
@@ -98,15 +98,15 @@ void TBassMOD::StopModule() {
 }
 
 void TBassMOD::DeleteTempFiles() {
-  if (system::RegularFileExists(module_file_name_)) system::DeleteFileAt(module_file_name_);
+  if (services_.RegularFileExists(module_file_name_)) services_.DeleteFileAt(module_file_name_);
   const std::string library_path = temp_dir_ + library_file_name_;
-  if (system::RegularFileExists(library_path)) system::DeleteFileAt(library_path);
+  if (services_.RegularFileExists(library_path)) services_.DeleteFileAt(library_path);
 }
 
 void TBassMOD::RemovePrivateDirectory() {
   if (private_directory_.empty()) return;
   // The library may still be loaded from it if the music never started; it stays mapped.
-  system::RemoveDirectoryTree(private_directory_);
+  services_.RemoveDirectoryTree(private_directory_);
   private_directory_.clear();
   temp_dir_ = GetTempDir();
   module_file_name_ = GetTempDir() + "Module.mod";

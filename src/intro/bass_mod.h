@@ -9,6 +9,7 @@
 
 #include "forms/status.h"
 #include "intro/bassmod_dynamic.h"
+#include "system/services.h"
 
 namespace velquor {
 
@@ -24,8 +25,8 @@ struct ByteSequence {
 
 class TBassMOD {
  public:
-  // `library` is the library image this player writes and binds.
-  explicit TBassMOD(ByteSequence library);
+  // `library` is the library image this player writes and binds, through `services`.
+  explicit TBassMOD(ByteSequence library, system::Services& services = system::OperatingSystem());
   ~TBassMOD();
   TBassMOD(const TBassMOD&) = delete;
   TBassMOD& operator=(const TBassMOD&) = delete;
@@ -55,6 +56,7 @@ class TBassMOD {
   void RemovePrivateDirectory();
   Status WriteBytesToFile(const std::string& file_name, ByteSequence bytes);
 
+  system::Services& services_;
   ByteSequence library_;
   std::string library_file_name_;
   // Before the two names made from it, which the constructor sets through GetTempDir.

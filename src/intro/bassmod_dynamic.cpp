@@ -1,23 +1,19 @@
 #include "intro/bassmod_dynamic.h"
 
-#include "system/system.h"
-
 namespace velquor {
 
-std::string JoinPath(const std::string& directory, const std::string& file_name) {
-  if (!directory.empty() && directory.back() == system::PathSeparator()) {
-    return directory + file_name;
-  }
-  return directory + system::PathSeparator() + file_name;
+std::string JoinPath(const std::string& directory, const std::string& file_name, char separator) {
+  if (!directory.empty() && directory.back() == separator) return directory + file_name;
+  return directory + separator + file_name;
 }
 
 bool BassModBinding::BindBassMod(const std::string& directory, const std::string& file_name) {
   if (handle_ != nullptr) return true;
   if (directory.empty()) return false;
-  handle_ = system::OpenLibrary(JoinPath(directory, file_name));
+  handle_ = services_.OpenLibrary(JoinPath(directory, file_name, services_.PathSeparator()));
   if (handle_ == nullptr) return false;
 #define VELQUOR_RESOLVE(name) \
-  entries_.name = reinterpret_cast<name##_fn>(system::LibraryEntry(handle_, #name));
+  entries_.name = reinterpret_cast<name##_fn>(services_.LibraryEntry(handle_, #name));
   VELQUOR_BASSMOD_ENTRIES(VELQUOR_RESOLVE)
 #undef VELQUOR_RESOLVE
   bool complete = true;
@@ -25,7 +21,7 @@ bool BassModBinding::BindBassMod(const std::string& directory, const std::string
   VELQUOR_BASSMOD_ENTRIES(VELQUOR_CHECK)
 #undef VELQUOR_CHECK
   if (!complete) {
-    system::CloseLibrary(handle_);
+    services_.CloseLibrary(handle_);
     handle_ = nullptr;
   }
   return handle_ != nullptr;
@@ -34,7 +30,7 @@ bool BassModBinding::BindBassMod(const std::string& directory, const std::string
 void BassModBinding::UnbindBassMod() {
   if (handle_ != nullptr) {
     if (entries_.BASSMOD_MusicFree != nullptr) entries_.BASSMOD_MusicFree();
-    system::CloseLibrary(handle_);
+    services_.CloseLibrary(handle_);
   }
   handle_ = nullptr;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bassmod.h"
+#include "system/services.h"
 
 namespace velquor {
 
@@ -44,6 +45,9 @@ struct BassModEntries {
 
 class BassModBinding {
  public:
+  explicit BassModBinding(system::Services& services = system::OperatingSystem())
+      : services_(services) {}
+
   // Loads directory + file name (one separator between them) and resolves every entry. True when
   // bound on return; already bound, it returns true at once whatever the path. An empty
   // directory binds nothing.
@@ -56,11 +60,12 @@ class BassModBinding {
   const BassModEntries& Entries() const { return entries_; }
 
  private:
+  system::Services& services_;
   void* handle_ = nullptr;
   BassModEntries entries_;
 };
 
 // Directory and file name joined with exactly one separator.
-std::string JoinPath(const std::string& directory, const std::string& file_name);
+std::string JoinPath(const std::string& directory, const std::string& file_name, char separator);
 
 }  // namespace velquor

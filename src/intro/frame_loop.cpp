@@ -27,7 +27,8 @@ Status TfrmMain::StartStep() {
   // Files that cannot be written cost the music, not the intro: say so once and show the
   // pictures anyway, instead of trying again (and showing the error again) on every tick.
   if (!music.ok()) Application().ShowException(music);
-  const Status surface = frame_surface_.SetSize(dxDraw.SurfaceWidth(), dxDraw.SurfaceHeight());
+  const Status surface =
+      frame_surface_.SetSize(dxDraw.SurfaceWidth(), dxDraw.SurfaceHeight(), frame_memory_);
   if (!surface.ok()) {
     // Without memory for the frame no tick can draw; one report, then the screen stays black.
     dxTimer.SetEnabled(false);

@@ -1,7 +1,5 @@
 #include "intro/halvorn_functions.h"
 
-#include "system/system.h"
-
 namespace velquor {
 
 Status ToggleFullScreen(dx::TDXDraw& display, dx::TDXTimer& timer, forms::TForm& form) {
@@ -55,10 +53,11 @@ Status SliceSheet(const dx::Picture& sheet, dx::TDXImageList& image_list, int ce
   return Status();
 }
 
-Status ReadFirstLine(const std::string& path, size_t limit, std::string* line) {
+Status ReadFirstLine(const std::string& path, size_t limit, std::string* line,
+                     system::Services& services) {
   std::string contents;
   std::string reason;
-  switch (system::ReadFilePrefix(path, limit, &contents, &reason)) {
+  switch (services.ReadFilePrefix(path, limit, &contents, &reason)) {
     case system::ReadResult::kNotRegularFile:
       *line = kMissingFileLine;
       return Status();

@@ -15,6 +15,7 @@
 #include "forms/form.h"
 #include "forms/status.h"
 #include "intro/sprite_record.h"
+#include "system/services.h"
 
 namespace velquor {
 
@@ -37,7 +38,8 @@ Status SliceSheet(const dx::Picture& sheet, dx::TDXImageList& image_list, int ce
 // The characters of the file up to the first carriage return or character 26, at most `limit`
 // of them; a line feed stays in the line. A path that is not (or no longer) a regular file gives
 // kMissingFileLine; a file that cannot be read gives an error naming it and the reason.
-Status ReadFirstLine(const std::string& path, size_t limit, std::string* line);
+Status ReadFirstLine(const std::string& path, size_t limit, std::string* line,
+                     system::Services& services = system::OperatingSystem());
 
 void SetSprite(SpriteRecord& record, int32_t x, int32_t y, int32_t width, int32_t height,
                int32_t image_index);

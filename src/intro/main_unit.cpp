@@ -14,13 +14,15 @@ Status ReadStoredPicture(ByteSequence bytes, dx::Picture* picture) {
 
 }  // namespace
 
-TfrmMain::TfrmMain(forms::TApplication& application, ByteSequence music_library)
+TfrmMain::TfrmMain(forms::TApplication& application, ByteSequence music_library,
+                   system::Services& services)
     : forms::TForm(application, kMainWindowCaption, kFrameWidth, kFrameHeight,
                    platform::BorderStyle::kSingle),
       dxDraw(this),
       dxTimer(application),
       ImageList(dxDraw),
-      BassMod(music_library) {
+      BassMod(music_library, services),
+      scroller_(services) {
   dxDraw.surface_width = kFrameWidth;
   dxDraw.surface_height = kFrameHeight;
   dxDraw.display = dx::DisplaySettings{kFrameWidth, kFrameHeight, 16, true, true, false};

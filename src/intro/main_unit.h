@@ -19,6 +19,7 @@
 #include "intro/scroller.h"
 #include "intro/sprite_record.h"
 #include "intro/wave_tables.h"
+#include "system/services.h"
 
 namespace velquor {
 
@@ -37,8 +38,10 @@ struct StoredPictures {
 class TfrmMain : public forms::TForm, public dx::TimerHandler {
  public:
   // Loads the window as stored: components with their settings, the four image list items with
-  // the logo and the badge, and the font sheet. `music_library` is what the player writes out.
-  TfrmMain(forms::TApplication& application, ByteSequence music_library);
+  // the logo and the badge, and the font sheet. `music_library` is what the player writes out;
+  // the player's files and the scroll-text file go through `services`.
+  TfrmMain(forms::TApplication& application, ByteSequence music_library,
+           system::Services& services);
 
   // Reads the stored pictures into the image list and the font holder. A picture that does not
   // read leaves its item without one (drawing it draws nothing) and the error is returned.
@@ -64,6 +67,8 @@ class TfrmMain : public forms::TForm, public dx::TimerHandler {
   const Scroller& ScrollText() const { return scroller_; }
   // Lets a test start the counter near the end of its range.
   void SetFrameCounterForTest(int32_t value) { frame_counter_ = value; }
+  // Lets a test refuse the frame surface its memory.
+  void SetFrameMemoryForTest(dx::PixelMemory memory) { frame_memory_ = memory; }
 
   Status dxTimerTimer(uint32_t lag_count);
   // The composition of one drawn frame on the frame surface, as each tick after the start step
@@ -83,6 +88,7 @@ class TfrmMain : public forms::TForm, public dx::TimerHandler {
 
   ByteSequence module_;
   dx::TDirectDrawSurface frame_surface_;
+  dx::PixelMemory frame_memory_ = dx::ZeroedMemory;
   bool read_out_shown_ = false;
   int32_t frame_counter_ = 0;
   SpriteRecord logo_;

@@ -5,10 +5,10 @@
 
 namespace velquor {
 
-std::unique_ptr<TfrmMain> StartIntro(forms::TApplication& application) {
+std::unique_ptr<TfrmMain> StartIntro(forms::TApplication& application, system::Services& services) {
   application.SetTitle(kApplicationTitle);
   // On the heap: the window's records and glyph arrays are too large for a stack.
-  auto form = std::make_unique<TfrmMain>(application, LibraryPayload());
+  auto form = std::make_unique<TfrmMain>(application, LibraryPayload(), services);
   form->SetModule(ModulePayload());
   const Status pictures = form->LoadStoredPictures({LogoPicture(), BadgePicture(), FontPicture()});
   if (!pictures.ok()) application.ShowException(pictures);

@@ -4,27 +4,26 @@
 #include "intro/glyph_order.h"
 #include "intro/halvorn_functions.h"
 #include "intro/wave_tables.h"
-#include "system/system.h"
 
 namespace velquor {
 namespace {
 
-Status ScrollTextContent(std::string* content) {
-  if (!system::RegularFileExists(kScrollTextFileName)) {
+Status ScrollTextContent(system::Services& services, std::string* content) {
+  if (!services.RegularFileExists(kScrollTextFileName)) {
     *content = AnnouncementText();
     return Status();
   }
-  return ReadFirstLine(kScrollTextFileName, kLongestContent, content);
+  return ReadFirstLine(kScrollTextFileName, kLongestContent, content, services);
 }
 
 }  // namespace
 
-Scroller::Scroller() : cells_(new Cells{}) {}
+Scroller::Scroller(system::Services& services) : services_(services), cells_(new Cells{}) {}
 
 Status Scroller::Build() {
   window_start_ = 1;
   std::string content;
-  const Status status = ScrollTextContent(&content);
+  const Status status = ScrollTextContent(services_, &content);
   if (!status.ok()) {
     // Run the previous text again from the right edge rather than from where its cells left.
     for (int32_t n = 0; n < filled_cells_; ++n) cells_->x_positions[n] = kGlyphEntryX;

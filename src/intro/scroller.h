@@ -13,6 +13,7 @@
 #include "dx/surface.h"
 #include "forms/status.h"
 #include "intro/sprite_record.h"
+#include "system/services.h"
 
 namespace velquor {
 
@@ -29,7 +30,8 @@ inline constexpr size_t kLongestContent = kGlyphCellCount - 2 * kScrollPadding;
 
 class Scroller {
  public:
-  Scroller();
+  // The scroll-text file is looked for and read through `services`.
+  explicit Scroller(system::Services& services = system::OperatingSystem());
 
   // Window start back to 1, the text from the file or the built-in one, one cell per character
   // that has a glyph, every new cell at x = 320. A file that cannot be read leaves the previous
@@ -53,6 +55,7 @@ class Scroller {
     int32_t x_positions[kGlyphCellCount];
   };
 
+  system::Services& services_;
   std::string text_;
   std::unique_ptr<Cells> cells_;
   int32_t filled_cells_ = 0;

@@ -1,11 +1,13 @@
-// Operating-system services the intro uses besides its display: files, the temporary
-// directory and loading a library at run time. One implementation per operating system
-// (POSIX, Windows); the display backends do not matter here.
+// The operating system's own services, one implementation per system (posix/, windows/), as
+// free functions. The intro reaches them only through OperatingSystem() in services.h, which
+// says what each does; tests of the real files and the Windows backend's loader call them here.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "system/services.h"
 
 namespace velquor::system {
 
@@ -30,13 +32,11 @@ void RemoveDirectoryTree(const std::string& path);
 bool RegularFileExists(const std::string& path);
 void DeleteFileAt(const std::string& path);
 
-enum class ReadResult { kOk, kNotRegularFile, kFailed };
 // Reads at most `limit` bytes from the start of a regular file without ever blocking on a
 // pipe or device. On kFailed, *reason holds the system's words for what went wrong.
 ReadResult ReadFilePrefix(const std::string& path, size_t limit, std::string* contents,
                           std::string* reason);
 
-enum class WriteResult { kOk, kCannotCreate, kShortWrite };
 // Creates or empties the file and writes the bytes in one go, opened without sharing.
 WriteResult WriteWholeFile(const std::string& path, const uint8_t* bytes, size_t size);
 

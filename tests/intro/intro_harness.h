@@ -8,18 +8,21 @@
 #include "forms/application.h"
 #include "intro/main_unit.h"
 #include "intro/program.h"
+#include "system/services.h"
 
 namespace velquor::testing {
 
 class IntroHarness {
  public:
-  IntroHarness() : application(host) {}
+  // The intro's files go through `services`: the real ones, or a test's in-memory twin.
+  explicit IntroHarness(system::Services& services = system::OperatingSystem())
+      : application(host), services_(services) {}
   ~IntroHarness() {
     if (form != nullptr) form->Destroy();
   }
 
   // Settings of the host made before this apply to the whole run.
-  void Start() { form = StartIntro(application); }
+  void Start() { form = StartIntro(application, services_); }
   // Handles what is queued, moves the clock on and gives the loop one round of idle time.
   void Poll(uint32_t milliseconds) {
     application.ProcessMessages();
@@ -36,6 +39,9 @@ class IntroHarness {
   headless::HeadlessHost host;
   forms::TApplication application;
   std::unique_ptr<TfrmMain> form;
+
+ private:
+  system::Services& services_;
 };
 
 }  // namespace velquor::testing

@@ -24,7 +24,7 @@ TEST(JoinPath, PutsExactlyOneSeparator) {
                                          {"/tmp/x/", "/tmp/x/BassMod.dll"},
                                          {"/", "/BassMod.dll"},
                                          {"relative", "relative/BassMod.dll"}}) {
-    EXPECT_EQ(JoinPath(c.directory, "BassMod.dll"), c.expected) << c.directory;
+    EXPECT_EQ(JoinPath(c.directory, "BassMod.dll", '/'), c.expected) << c.directory;
   }
 }
 

@@ -4,7 +4,6 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -14,6 +13,7 @@
 #include "intro/bass_mod.h"
 #include "intro/halvorn_functions.h"
 #include "intro_harness.h"
+#include "lost_music.h"
 #include "scratch_temp.h"
 
 namespace velquor {
@@ -153,16 +153,8 @@ TEST_F(TemporaryFiles, EscapeBeforeTheStartFrameWritesAndDeletesNothing) {
 TEST_F(TemporaryFiles, UnwritableTemporaryDirectoryReportedOnceAndTheIntroGoesOn) {
   if (!MountTemp(MS_RDONLY, "")) GTEST_SKIP() << "cannot mount a tmpfs";
   testing::IntroHarness intro;
-  intro.Start();
-  intro.RunUntilCounter(kStartFrame + 100);
-  ASSERT_EQ(intro.host.error_boxes.size(), 1u);
-  EXPECT_EQ(intro.host.error_boxes[0].message,
-            "Datei " + temp_ + "/BassMod.dll kann nicht erstellt werden");
-  EXPECT_FALSE(intro.form->BassMod.Playing());
-  // Every tick after the start frame drew and showed its frame, and the frames are pictures.
-  EXPECT_GE(intro.host.screen.presents, 99);
-  const std::vector<uint16_t>& pixels = intro.host.screen.pixels;
-  EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](uint16_t pixel) { return pixel != 0; }));
+  testing::ExpectOneReportAndTheIntroGoesOn(
+      intro, "Datei " + temp_ + "/BassMod.dll kann nicht erstellt werden");
 }
 
 }  // namespace
