@@ -52,7 +52,9 @@ TEST_F(TemporaryFiles, FilesOfThoseNamesAreReplaced) {
 }
 
 TEST_F(TemporaryFiles, EmptyModuleIsWrittenEmptyAndTheStepsGoOn) {
-  TBassMOD player(Sequence(ReadBytes(STAND_IN_FULL)));
+  // The player holds the library's bytes, not a copy: they must outlive it.
+  const std::vector<uint8_t> library = ReadBytes(STAND_IN_FULL);
+  TBassMOD player(Sequence(library));
   bool playing = false;
   ASSERT_TRUE(player.PlayModule(ByteSequence{nullptr, -1}, &playing).ok());
   EXPECT_TRUE(playing);
@@ -65,7 +67,8 @@ TEST_F(TemporaryFiles, EmptyModuleIsWrittenEmptyAndTheStepsGoOn) {
 
 TEST_F(TemporaryFiles, OverlongTemporaryPathPlaysNothingCleanly) {
   setenv("TMPDIR", (temp_ + "/" + std::string(1100, 'x')).c_str(), 1);
-  TBassMOD player(Sequence(ReadBytes(STAND_IN_FULL)));
+  const std::vector<uint8_t> library = ReadBytes(STAND_IN_FULL);
+  TBassMOD player(Sequence(library));
   bool playing = true;
   EXPECT_TRUE(player.PlayModule(Sequence({1, 2, 3}), &playing).ok());
   EXPECT_FALSE(playing);
