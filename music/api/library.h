@@ -15,6 +15,9 @@
 
 namespace velquor::music {
 
+// The output plays what the replayer renders, frame for frame, with no resampling between them.
+static_assert(kOutputRate == kSampleRate, "the output and the mixer must run at one rate");
+
 enum class Activity : uint32_t {
   kStopped = BASSMOD_ACTIVE_STOPPED,
   kPlaying = BASSMOD_ACTIVE_PLAYING,

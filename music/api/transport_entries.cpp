@@ -5,7 +5,6 @@ using namespace velquor::music;
 
 namespace {
 
-constexpr int kRowsPerPattern = 64;
 constexpr uint32_t kLargestScaler = 1024;  // row 63 scaled still fits the high word
 constexpr int32_t kKeepFlags = -1;
 

@@ -1,6 +1,6 @@
 #include "mixer.h"
 
-#include "player.h"
+#include "vocabulary.h"
 
 namespace velquor::music {
 namespace {

@@ -8,14 +8,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "player.h"
+#include "vocabulary.h"
 
 namespace velquor::music {
 
-inline constexpr int kChannels = 4;
-inline constexpr int kSamples = 31;
-inline constexpr int kRowsPerPattern = 64;
-inline constexpr int kMaxOrders = 128;
 inline constexpr int kCellBytes = 4;
 inline constexpr int kPatternBytes = kRowsPerPattern * kChannels * kCellBytes;
 

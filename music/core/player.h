@@ -8,27 +8,15 @@
 #include <cstdint>
 #include <memory>
 
-namespace velquor::music {
+#include "vocabulary.h"
 
-inline constexpr int kSampleRate = 44100;
+namespace velquor::music {
 
 // Playing flags, the same bits the C interface takes.
 enum PlayFlag : uint32_t {
   kFlagRamp = 0x1,          // ramp volume changes and note starts to avoid clicks
   kFlagLoop = 0x4,          // start again at the song's restart position when it ends
   kFlagStopOnJump = 0x100,  // a position jump (Bxx or a seek) silences every channel
-};
-
-enum class LoadError {
-  kNone,
-  kUnknownFormat,  // no supported signature / layout
-  kTruncated,      // the file ends before the patterns do: nothing can be played
-  kOutOfMemory,
-};
-
-struct Position {
-  int order = 0;
-  int row = 0;
 };
 
 // What one channel sounds like right now, as the sound chip has it: for tests and displays.

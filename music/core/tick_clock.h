@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "player.h"
+#include "vocabulary.h"
 
 namespace velquor::music {
 

@@ -5,10 +5,13 @@
 #include <limits>
 #include <vector>
 
+#include "vocabulary.h"
+
 namespace velquor::capture {
 namespace {
 
-constexpr uint32_t kSampleRate = 44100;
+// The replayer's own rate: the samples go into the file as it renders them.
+constexpr uint32_t kSampleRate = music::kSampleRate;
 constexpr uint16_t kChannels = 2;
 constexpr uint16_t kBytesPerFrame = kChannels * sizeof(int16_t);
 constexpr long kHeaderBytes = 44;

@@ -1,0 +1,29 @@
+// The words every stage of the replayer shares: the output's rate, the counts a four-channel
+// ProTracker module is made of, where a song is, and why a load fails. Each stage (loader,
+// sequencer, voices, mixer, the player over them) includes this and nothing above itself, so
+// the core reads from here down to the player that assembles it.
+#pragma once
+
+namespace velquor::music {
+
+// Frames a second of the 16-bit stereo the mixer renders.
+inline constexpr int kSampleRate = 44100;
+
+inline constexpr int kChannels = 4;
+inline constexpr int kSamples = 31;
+inline constexpr int kRowsPerPattern = 64;
+inline constexpr int kMaxOrders = 128;
+
+struct Position {
+  int order = 0;
+  int row = 0;
+};
+
+enum class LoadError {
+  kNone,
+  kUnknownFormat,  // no supported signature / layout
+  kTruncated,      // the file ends before the patterns do: nothing can be played
+  kOutOfMemory,
+};
+
+}  // namespace velquor::music
