@@ -10,7 +10,7 @@
 #include "bassmod.h"
 #include "music/core/player.h"
 #include "music/output/output.h"
-#include "music/output/system.h"
+#include "music/output/threads.h"
 #include "sync_table.h"
 
 namespace velquor::music {

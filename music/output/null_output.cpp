@@ -5,7 +5,7 @@
 #include <new>
 
 #include "output.h"
-#include "system.h"
+#include "threads.h"
 
 namespace velquor::music {
 namespace {

@@ -9,7 +9,7 @@
 #include <new>
 
 #include "output.h"
-#include "system.h"
+#include "threads.h"
 
 namespace velquor::music {
 namespace {

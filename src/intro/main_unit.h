@@ -14,7 +14,7 @@
 #include "dx/surface.h"
 #include "forms/application.h"
 #include "forms/form.h"
-#include "intro/bass_mod.h"
+#include "intro/music_player.h"
 #include "intro/raster_wave.h"
 #include "intro/scroller.h"
 #include "intro/sprite_record.h"

@@ -2,7 +2,7 @@
 // was pointed at: the music library built for this target, the module, and the stored pictures.
 #pragma once
 
-#include "intro/bass_mod.h"
+#include "intro/music_player.h"
 
 extern const unsigned char velquor_library_payload[];
 extern const int velquor_library_payload_highest_index;

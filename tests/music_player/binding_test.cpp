@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "intro/bassmod_dynamic.h"
+#include "intro/music_binding.h"
 #include "scratch_temp.h"
 
 namespace velquor {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "directory_watch.h"
-#include "intro/bass_mod.h"
+#include "intro/music_player.h"
 #include "scratch_temp.h"
 
 namespace velquor {

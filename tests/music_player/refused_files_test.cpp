@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "intro/bass_mod.h"
+#include "intro/music_player.h"
 #include "intro/halvorn_functions.h"
 #include "intro_harness.h"
 #include "lost_music.h"

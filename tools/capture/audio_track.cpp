@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "intro/bass_mod.h"
+#include "intro/music_player.h"
 #include "intro/halvorn_functions.h"
 
 namespace velquor::capture {

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "system.h"
+#include "threads.h"
 
 namespace velquor::music {
 

@@ -1,4 +1,4 @@
-#include "intro/bass_mod.h"
+#include "intro/music_player.h"
 
 namespace velquor {
 namespace {

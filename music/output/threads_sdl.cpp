@@ -2,7 +2,7 @@
 // mutexes may be taken again by their owner, and none of these calls needs SDL_Init.
 #include <SDL.h>
 
-#include "system.h"
+#include "threads.h"
 
 namespace velquor::music {
 

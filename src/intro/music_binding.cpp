@@ -1,4 +1,4 @@
-#include "intro/bassmod_dynamic.h"
+#include "intro/music_binding.h"
 
 namespace velquor {
 

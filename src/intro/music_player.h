@@ -8,7 +8,7 @@
 #include <string>
 
 #include "forms/status.h"
-#include "intro/bassmod_dynamic.h"
+#include "intro/music_binding.h"
 #include "system/services.h"
 
 namespace velquor {
