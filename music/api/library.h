@@ -8,10 +8,10 @@
 #include <cstdint>
 
 #include "bassmod.h"
-#include "music/core/player.h"
-#include "music/output/output.h"
-#include "music/output/threads.h"
+#include "output.h"
+#include "player.h"
 #include "sync_table.h"
+#include "threads.h"
 
 namespace velquor::music {
 
