@@ -50,27 +50,26 @@ Status TfrmMain::LoadStoredPictures(const StoredPictures& pictures) {
 }
 
 Status TfrmMain::FormCreate() {
-  // 1. The timer is stored disabled; this only makes sure.
+  // The window is stored with its timer off; kept off here so that no tick can find the records
+  // below half made, whatever ran before.
   dxTimer.SetEnabled(false);
-  // 2-3. Double-buffered painting and the 8-bit colour tables have no counterpart here: the
-  // display always runs at 16 bits per pixel and paints no controls of its own.
-  // 4. The logo, centred.
+  // The display always runs at 16 bits per pixel and paints no controls of its own, so there is
+  // no double-buffered painting and no 8-bit colour table to set up.
   SetSprite(logo_, 11, 87, 298, 65, kLogoItem);
-  // 5. The glyphs.
+  // The font sheet cut into one image list item per glyph, which the scroller draws by index.
   VELQUOR_TRY(SliceSheet(dxFont, ImageList, kGlyphWidth, kGlyphHeight, 2, 32, kFirstGlyphItem,
                          dx::kBlack, true));
-  // 6. The scroll text.
   VELQUOR_TRY(scroller_.Build());
-  // 7-8. The line picture and the raster columns.
   raster_.SetUp(ImageList);
-  // 9. The badge in the bottom-right corner.
   badge_ = SpriteRecord{269, 230, 50, 9, kBadgeItem};
-  // 10. Full screen; every picture is set by now, since the display's initialise makes the
-  // drawable forms from them.
+  // Full screen last: the display's initialise makes the drawable forms from the pictures, so
+  // every picture must be set by now.
   VELQUOR_TRY(ToggleFullScreen(dxDraw, dxTimer, *this));
-  // 11. Pending messages, without idle processing, so no tick comes yet.
+  // Handles what the switch queued (activation, the new border) without idle processing, so the
+  // first tick comes only once the loop runs.
   Application().ProcessMessages();
-  // 12. Already enabled by the switch; this only makes sure.
+  // The switch has enabled the timer already; enabling it here as well keeps the intro running
+  // should the switch ever stop doing so.
   dxTimer.SetEnabled(true);
   return Status();
 }
