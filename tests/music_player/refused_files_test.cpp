@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "intro/music_player.h"
 #include "intro/halvorn_functions.h"
+#include "intro/music_player.h"
 #include "intro_harness.h"
 #include "lost_music.h"
 #include "system/memory_services.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "directory_watch.h"
-#include "intro/music_player.h"
 #include "intro/halvorn_functions.h"
+#include "intro/music_player.h"
 #include "intro_harness.h"
 #include "lost_music.h"
 #include "scratch_temp.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "intro/music_player.h"
 #include "intro/halvorn_functions.h"
+#include "intro/music_player.h"
 
 namespace velquor::capture {
 namespace {
