@@ -24,6 +24,7 @@ std::string MemoryServices::MakePrivateDirectory(const std::string& parent) {
 }
 
 void MemoryServices::RemoveDirectoryTree(const std::string& path) {
+  if (path.empty()) return;
   const std::string inside = path.back() == '/' ? path : path + '/';
   const auto below = [&](const std::string& name) { return name.rfind(inside, 0) == 0; };
   std::erase_if(files, [&](const auto& file) { return below(file.first); });
