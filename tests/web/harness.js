@@ -1,0 +1,216 @@
+// What the browser tests share: the page served from its build folder by a server on the
+// loopback address, headless Chromium with a fresh profile, frames and audio made by the capture
+// command for comparison, and the page's canvas read back at its original 320 x 240 pixels.
+"use strict";
+const assert = require("node:assert/strict");
+const { execFileSync } = require("node:child_process");
+const fs = require("node:fs");
+const http = require("node:http");
+const os = require("node:os");
+const path = require("node:path");
+const { chromium } = require("playwright-core");
+const { PNG } = require("pngjs");
+
+const pageDir = process.env.VELQUOR_PAGE_DIR;
+const captureCommand = process.env.VELQUOR_CAPTURE;
+const WIDTH = 320;
+const HEIGHT = 240;
+
+// Without the page or the capture command there is nothing to test: skipped (77 for CTest).
+function requireSetUp() {
+  const missing = [pageDir && path.join(pageDir, "index.html"), captureCommand].some(
+    (file) => !file || !fs.existsSync(file));
+  if (missing) {
+    console.log("skipped: VELQUOR_PAGE_DIR (a built page) and VELQUOR_CAPTURE are needed");
+    process.exit(77);
+  }
+}
+
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
+
+// Serves the page folder on 127.0.0.1 at a free port; resolves to the server's base address.
+async function servePage(server) {
+  server.on("request", (request, response) => {
+    const name = path.basename(new URL(request.url, "http://x").pathname);
+    const file = path.join(pageDir, name);
+    if (!fs.existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": types[path.extname(name)] || "application/octet-stream" });
+    response.end(fs.readFileSync(file));
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  return `http://127.0.0.1:${server.address().port}/index.html`;
+}
+
+// A browser, a server and a scratch folder for one test file; `close` ends all three.
+async function openBrowser({ autoplay = true } = {}) {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "velquor-web-"));
+  const server = http.createServer();
+  const base = await servePage(server);
+  const args = ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    "--force-color-profile=srgb"];
+  if (autoplay) args.push("--autoplay-policy=no-user-gesture-required");
+  const browser = await chromium.launchPersistentContext(path.join(scratch, "profile"), {
+    executablePath: "/usr/bin/chromium", headless: true, args,
+    viewport: { width: 1000, height: 760 },
+  });
+  return {
+    browser, scratch, base,
+    async close() {
+      await browser.close();
+      server.close();
+      fs.rmSync(scratch, { recursive: true, force: true });
+    },
+  };
+}
+
+// Opens the page with the given address parameters; dialogs are recorded and dismissed, and
+// with `audio` so is the sound (see recordAudio).
+async function openPage(session, query, { audio = false } = {}) {
+  const page = await session.browser.newPage();
+  if (audio) await recordAudio(page);
+  page.dialogs = [];
+  page.on("dialog", (dialog) => {
+    page.dialogs.push(dialog.message());
+    dialog.dismiss();
+  });
+  await page.goto(`${session.base}${query}`);
+  return page;
+}
+
+// Waits until a steady-clock page has counted tick `tick` (and holds it, if told to).
+async function waitForTick(page, tick) {
+  await page.waitForFunction((wanted) => Number(document.documentElement.dataset.tick) >= wanted,
+    tick, { timeout: 60000, polling: 50 });
+}
+
+async function waitForState(page, state) {
+  await page.waitForFunction((wanted) => document.documentElement.dataset.state === wanted,
+    state, { timeout: 60000, polling: 50 });
+}
+
+// Runs the capture command in `directory` (where a velquor.dll may wait) with its arguments.
+function capture(directory, args) {
+  execFileSync(captureCommand, args, { cwd: directory, env: { ...process.env, SDL_AUDIODRIVER: "dummy" } });
+}
+
+function readPng(file) {
+  return PNG.sync.read(fs.readFileSync(file));
+}
+
+// The window as the page shows it, back at 320 x 240: the canvas must sit centred at a
+// whole-number scale on black, each of its pixels a uniform square. Returns RGB bytes.
+async function screenFrame(page) {
+  const viewport = page.viewportSize();
+  const shot = PNG.sync.read(await page.screenshot());
+  const scale = Math.floor(Math.min(viewport.width / WIDTH, viewport.height / HEIGHT));
+  const left = Math.floor((viewport.width - WIDTH * scale) / 2);
+  const top = Math.floor((viewport.height - HEIGHT * scale) / 2);
+  const box = await page.locator("canvas").boundingBox();
+  assert.deepEqual(box, { x: left, y: top, width: WIDTH * scale, height: HEIGHT * scale });
+  const frame = Buffer.alloc(WIDTH * HEIGHT * 3);
+  for (let y = 0; y < shot.height; ++y) {
+    for (let x = 0; x < shot.width; ++x) {
+      const at = (y * shot.width + x) * 4;
+      const inside = x >= left && x < left + WIDTH * scale && y >= top && y < top + HEIGHT * scale;
+      const pixel = [shot.data[at], shot.data[at + 1], shot.data[at + 2]];
+      if (!inside) {
+        if (pixel.some((value) => value !== 0)) assert.fail(`border pixel ${x},${y} is not black`);
+        continue;
+      }
+      const to = (Math.floor((y - top) / scale) * WIDTH + Math.floor((x - left) / scale)) * 3;
+      if ((x - left) % scale === 0 && (y - top) % scale === 0) {
+        frame[to] = pixel[0];
+        frame[to + 1] = pixel[1];
+        frame[to + 2] = pixel[2];
+      } else if (frame[to] !== pixel[0] || frame[to + 1] !== pixel[1] || frame[to + 2] !== pixel[2]) {
+        assert.fail(`screen pixel ${x},${y} differs from the rest of its square`);
+      }
+    }
+  }
+  return frame;
+}
+
+// Asserts a 320 x 240 RGB frame equals a PNG the capture command wrote, naming the first
+// pixel that differs.
+function assertSameFrame(frame, png, what) {
+  assert.equal(png.width, WIDTH);
+  assert.equal(png.height, HEIGHT);
+  for (let i = 0; i < WIDTH * HEIGHT; ++i) {
+    const expected = [png.data[i * 4], png.data[i * 4 + 1], png.data[i * 4 + 2]];
+    const shown = [frame[i * 3], frame[i * 3 + 1], frame[i * 3 + 2]];
+    if (expected.some((value, channel) => value !== shown[channel])) {
+      assert.fail(`${what}: pixel ${i % WIDTH},${Math.floor(i / WIDTH)} is ${shown}, capture has ${expected}`);
+    }
+  }
+}
+
+// Records, before any page script runs, every buffer the page's script processors hand to
+// Web Audio, as 16-bit stereo frames: window.recordedAudio (an array of Int16Array pieces)
+// and window.audioBuffers (how many buffers so far).
+async function recordAudio(page) {
+  await page.addInitScript(() => {
+    window.recordedAudio = [];
+    window.audioBuffers = 0;
+    const create = AudioContext.prototype.createScriptProcessor;
+    AudioContext.prototype.createScriptProcessor = function (...args) {
+      const node = create.apply(this, args);
+      let handler = null;
+      Object.defineProperty(node, "onaudioprocess", {
+        get: () => handler,
+        set: (value) => { handler = value; },
+      });
+      node.addEventListener("audioprocess", (event) => {
+        if (handler === null) return;
+        handler(event);
+        const buffer = event.outputBuffer;
+        const left = buffer.getChannelData(0);
+        const right = buffer.getChannelData(1);
+        const piece = new Int16Array(buffer.length * 2);
+        for (let i = 0; i < buffer.length; ++i) {
+          piece[2 * i] = Math.round(left[i] * 32768);
+          piece[2 * i + 1] = Math.round(right[i] * 32768);
+        }
+        window.recordedAudio.push(piece);
+        ++window.audioBuffers;
+      });
+      return node;
+    };
+  });
+}
+
+// The first `frames` stereo frames the page recorded, once it has that many.
+async function recordedFrames(page, frames) {
+  await page.waitForFunction((wanted) =>
+    window.recordedAudio.reduce((sum, piece) => sum + piece.length, 0) >= wanted * 2,
+  frames, { timeout: 60000, polling: 100 });
+  const values = await page.evaluate((wanted) => {
+    const all = [];
+    for (const piece of window.recordedAudio) all.push(...piece);
+    return all.slice(0, wanted * 2);
+  }, frames);
+  return Int16Array.from(values);
+}
+
+// The samples of a 16-bit stereo WAV file the capture command wrote.
+function readWavSamples(file) {
+  const bytes = fs.readFileSync(file);
+  let at = 12;
+  while (at + 8 <= bytes.length) {
+    const id = bytes.toString("latin1", at, at + 4);
+    const size = bytes.readUInt32LE(at + 4);
+    if (id === "data") {
+      return new Int16Array(bytes.buffer.slice(bytes.byteOffset + at + 8, bytes.byteOffset + at + 8 + size));
+    }
+    at += 8 + size + (size & 1);
+  }
+  throw new Error(`${file} has no data chunk`);
+}
+
+module.exports = {
+  WIDTH, HEIGHT, requireSetUp, openBrowser, openPage, waitForTick, waitForState, capture, readPng,
+  screenFrame, assertSameFrame, recordAudio, recordedFrames, readWavSamples,
+};
