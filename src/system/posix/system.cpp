@@ -1,7 +1,6 @@
 #include "system/system.h"
 
 #include <dirent.h>
-#include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -112,18 +111,6 @@ WriteResult WriteWholeFile(const std::string& path, const uint8_t* bytes, size_t
   }
   const bool closed = close(file) == 0;
   return written == size && closed ? WriteResult::kOk : WriteResult::kShortWrite;
-}
-
-void* OpenLibrary(const std::string& path) {
-  return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-}
-
-void* LibraryEntry(void* library, const char* name) {
-  return dlsym(library, name);
-}
-
-void CloseLibrary(void* library) {
-  dlclose(library);
 }
 
 }  // namespace velquor::system

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "bassmod.h"
-#include "intro/bassmod_dynamic.h"
+#include "intro/music_binding.h"
 #include "system/system.h"
 
 namespace velquor::system {
