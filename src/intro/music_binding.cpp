@@ -9,8 +9,10 @@ std::string JoinPath(const std::string& directory, const std::string& file_name,
 
 bool BassModBinding::BindBassMod(const std::string& directory, const std::string& file_name) {
   if (handle_ != nullptr) return true;
+  failure_.clear();
   if (directory.empty()) return false;
-  handle_ = services_.OpenLibrary(JoinPath(directory, file_name, services_.PathSeparator()));
+  const std::string path = JoinPath(directory, file_name, services_.PathSeparator());
+  handle_ = services_.OpenLibrary(path, &failure_);
   if (handle_ == nullptr) return false;
 #define VELQUOR_RESOLVE(name) \
   entries_.name = reinterpret_cast<name##_fn>(services_.LibraryEntry(handle_, #name));
@@ -21,6 +23,7 @@ bool BassModBinding::BindBassMod(const std::string& directory, const std::string
   VELQUOR_BASSMOD_ENTRIES(VELQUOR_CHECK)
 #undef VELQUOR_CHECK
   if (!complete) {
+    failure_ = "some entries are missing";
     services_.CloseLibrary(handle_);
     handle_ = nullptr;
   }

@@ -56,6 +56,8 @@ class BassModBinding {
   void UnbindBassMod();
 
   bool Bound() const { return handle_ != nullptr; }
+  // Why the last BindBassMod bound nothing, in the system's words; empty after success.
+  const std::string& Failure() const { return failure_; }
   // Callable only while bound.
   const BassModEntries& Entries() const { return entries_; }
 
@@ -63,6 +65,7 @@ class BassModBinding {
   system::Services& services_;
   void* handle_ = nullptr;
   BassModEntries entries_;
+  std::string failure_;
 };
 
 // Directory and file name joined with exactly one separator.

@@ -1,10 +1,22 @@
 #include "intro/music_player.h"
 
+#include <cstdio>
+#include <initializer_list>
+
 namespace velquor {
 namespace {
 
 // The system call fills a buffer of this size; a longer path fails the play.
 constexpr size_t kTempPathLimit = 1024;
+
+// The intro goes on without music whatever the reason, as it always has; this one line on
+// standard error is all that tells a user why it is silent. Written piece by piece, without a
+// formatted print or a joined string: the Windows program's size budget is tight.
+void SayWhyNoMusic(std::initializer_list<const char*> pieces) {
+  std::fputs("velquor: no music: ", stderr);
+  for (const char* piece : pieces) std::fputs(piece, stderr);
+  std::fputc('\n', stderr);
+}
 
 }  // namespace
 
@@ -65,16 +77,25 @@ Status TBassMOD::PlayModule(ByteSequence module, bool* playing) {
   // Without a temporary directory there is nowhere to put the files: no music, cleanly.
   bool ready = false;
   VELQUOR_TRY(PrepareTempDir(&ready));
-  if (!ready) return Status();
+  if (!ready) {
+    static_assert(kTempPathLimit == 1024, "the line names the limit");
+    SayWhyNoMusic({"no temporary directory of at most 1024 bytes"});
+    return Status();
+  }
   VELQUOR_TRY(WriteBytesToFile(temp_dir_ + library_file_name_, library_));
   VELQUOR_TRY(WriteBytesToFile(module_file_name_, module));
   if (!binding_.BindBassMod(temp_dir_, library_file_name_)) {
+    SayWhyNoMusic({"cannot load ", temp_dir_.c_str(), library_file_name_.c_str(), ": ",
+                   binding_.Failure().c_str()});
     binding_.UnbindBassMod();
     return Status();
   }
   const BassModEntries& library = binding_.Entries();
   if (library.BASSMOD_GetVersion() == kBassModVersion) {
-    if (library.BASSMOD_Init(-1, 44100, 0) == 0) library.BASSMOD_Free();
+    if (library.BASSMOD_Init(-1, 44100, 0) == 0) {
+      SayWhyNoMusic({"no sound device"});
+      library.BASSMOD_Free();
+    }
   } else {
     library.BASSMOD_Free();
   }

@@ -43,7 +43,10 @@ class MemoryServices final : public Services {
   ReadResult ReadFilePrefix(const std::string& path, size_t limit, std::string* contents,
                             std::string* reason) override;
   WriteResult WriteWholeFile(const std::string& path, const uint8_t* bytes, size_t size) override;
-  void* OpenLibrary(const std::string&) override { return nullptr; }
+  void* OpenLibrary(const std::string&, std::string* reason) override {
+    *reason = "no library loads from memory";
+    return nullptr;
+  }
   void* LibraryEntry(void*, const char*) override { return nullptr; }
   void CloseLibrary(void*) override {}
 

@@ -24,7 +24,9 @@ class NativeServices final : public Services {
   WriteResult WriteWholeFile(const std::string& path, const uint8_t* bytes, size_t size) override {
     return system::WriteWholeFile(path, bytes, size);
   }
-  void* OpenLibrary(const std::string& path) override { return system::OpenLibrary(path); }
+  void* OpenLibrary(const std::string& path, std::string* reason) override {
+    return system::OpenLibrary(path, reason);
+  }
   void* LibraryEntry(void* library, const char* name) override {
     return system::LibraryEntry(library, name);
   }

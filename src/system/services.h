@@ -44,7 +44,8 @@ class Services {
                                      size_t size) = 0;
 
   // A library loaded from a file, and its entries by export name; null when either is missing.
-  virtual void* OpenLibrary(const std::string& path) = 0;
+  // A library that does not load leaves the system's words for why in *reason.
+  virtual void* OpenLibrary(const std::string& path, std::string* reason) = 0;
   virtual void* LibraryEntry(void* library, const char* name) = 0;
   virtual void CloseLibrary(void* library) = 0;
 

@@ -41,8 +41,9 @@ ReadResult ReadFilePrefix(const std::string& path, size_t limit, std::string* co
 WriteResult WriteWholeFile(const std::string& path, const uint8_t* bytes, size_t size);
 
 // Run-time library loading. On Windows, OpenLibrary suppresses the system's own error boxes
-// for the duration of the load and restores the previous error mode afterwards.
-void* OpenLibrary(const std::string& path);
+// for the duration of the load and restores the previous error mode afterwards. On failure it
+// returns null and, when `reason` is given, puts the system's words for why there.
+void* OpenLibrary(const std::string& path, std::string* reason = nullptr);
 void* LibraryEntry(void* library, const char* name);
 void CloseLibrary(void* library);
 

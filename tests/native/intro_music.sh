@@ -8,13 +8,16 @@
 #         program's start: never before 100 ticks of 15 ms. The delay after the window is
 #         reported (about 1.5 s) and only bounded generously above. The music still sounds
 #         seconds later.
-#   none: no sound device at all: the intro runs all the same and still loads the module.
-# In both, the two temporary files are there with the payloads' sizes while the music plays,
-# and Escape ends the program with status 0 and nothing left behind.
-#   intro_music.sh EXE LIBRARY_FILE MODULE_FILE DISPLAY_NUMBER disk|none
+#   none: no sound device at all: the intro runs all the same and still loads the module, and
+#         says so in one line of its own; on a machine without a sound card SDL is sent to ALSA,
+#         whose own eight lines about the missing card must not show.
+# In both, the two temporary files are there with the payloads' sizes while the music plays.
+# The ending: Escape ends the program with status 0; SIGINT, SIGTERM and SIGHUP end it the same
+# way, and then by that signal (a shell's status 128 + its number). Nothing is left behind.
+#   intro_music.sh EXE LIBRARY_FILE MODULE_FILE DISPLAY_NUMBER disk|none Escape|INT|TERM|HUP
 set -u
 source "$(dirname "$0")/../x_server.sh"
-exe="$1" library="$2" module="$3" display_number="$4" mode="$5"
+exe="$1" library="$2" module="$3" display_number="$4" mode="$5" ending="$6"
 readonly BYTES_PER_SECOND=$((44100 * 4))
 
 fail() {
@@ -51,8 +54,10 @@ mkdir "$work/tmp"
 audio="$work/audio.raw"
 if [ "$mode" = disk ]; then
   export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio"
-else
+elif [ -e /dev/snd ]; then
   export SDL_AUDIODRIVER=nonexistent
+else
+  export SDL_AUDIODRIVER=alsa
 fi
 started=$(date +%s%N)
 TMPDIR="$work/tmp" SDL_VIDEODRIVER=x11 "$exe" >"$work/output.txt" 2>&1 &
@@ -125,6 +130,24 @@ else
   echo "temporary files present $(($(now) - window_at)) ms after the window"
   sleep 1
   running || fail "the intro ended by itself without a sound device"
+  lines=$(wc -l <"$work/output.txt")
+  [ "$lines" -eq 1 ] && grep -qF "velquor: no music: no sound device" "$work/output.txt" ||
+    fail "expected one line about the missing sound device, got $lines: $(cat "$work/output.txt")"
+fi
+
+if [ "$ending" != Escape ]; then
+  signalled=$(date +%s%N)
+  kill -"$ending" "$INTRO_PID"
+  wait "$INTRO_PID"
+  status=$?
+  INTRO_PID=""
+  echo "SIG$ending ended the intro in $((($(date +%s%N) - signalled) / 1000000)) ms"
+  expected=$((128 + $(kill -l "$ending")))
+  [ "$status" -eq "$expected" ] || fail "exit status $status after SIG$ending, expected $expected"
+  left=$(ls -A "$work/tmp")
+  [ -z "$left" ] || fail "left in the temporary directory: $left"
+  echo "PASSED"
+  exit 0
 fi
 
 # Escape, again every few seconds in case the machine was too busy to take it.

@@ -1,6 +1,9 @@
 #include "backends/sdl/sdl_host.h"
 
 #include <cstdio>
+#include <cstdlib>
+
+#include "backends/sdl/end_signals.h"
 
 namespace velquor::sdl {
 namespace {
@@ -151,11 +154,64 @@ uint16_t VirtualKey(SDL_Keycode key) {
   return 0;
 }
 
+bool Set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && value[0] != '\0';
+}
+
+// Without a display SDL would fall back to drawing off screen, and the intro would run unseen
+// and beyond the keyboard's reach. Unless the user names a video driver, SDL may only try the
+// displays the environment names, and none means no intro.
+void ReportNoDisplay(const std::string& why) {
+  std::fprintf(stderr,
+               "velquor: no display to show the intro on (%s): run it in a desktop session or "
+               "over ssh -X, or pick a video driver with SDL_VIDEODRIVER\n",
+               why.c_str());
+}
+
+// The displays the environment names: SDL's names for their drivers, in SDL's own order, and
+// the variables as the user set them. Both empty for none.
+struct NamedDisplays {
+  std::string drivers;
+  std::string variables;
+};
+
+NamedDisplays DisplaysNamed() {
+  NamedDisplays named;
+  const auto add = [&named](const char* driver, const char* variable) {
+    if (!Set(variable)) return;
+    if (!named.drivers.empty()) {
+      named.drivers += ',';
+      named.variables += " or ";
+    }
+    named.drivers += driver;
+    named.variables.append(variable).append("=").append(std::getenv(variable));
+  };
+  add("x11", "DISPLAY");
+  add("wayland", "WAYLAND_DISPLAY");
+  return named;
+}
+
 }  // namespace
 
 SdlHost::SdlHost() {
+  // The end signals are the program's to handle (end_signals.h), not SDL's.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  const bool driver_chosen = Set("SDL_VIDEODRIVER");
+  const NamedDisplays named = DisplaysNamed();
+  if (!driver_chosen) {
+    if (named.drivers.empty()) {
+      ReportNoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+      return;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, named.drivers.c_str());
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "velquor: cannot start SDL video: %s\n", SDL_GetError());
+    if (driver_chosen) {
+      std::fprintf(stderr, "velquor: cannot start SDL video: %s\n", SDL_GetError());
+    } else {
+      ReportNoDisplay("cannot open " + named.variables);
+    }
     return;
   }
   quit_event_ = SDL_RegisterEvents(1);
@@ -184,6 +240,12 @@ std::unique_ptr<platform::Window> SdlHost::CreateWindow(const std::string& capti
 }
 
 bool SdlHost::ProcessMessage(bool* quit) {
+  // An end signal is the close command, given once; the intro then closes as on Escape.
+  if (CaughtEndSignal() != 0 && !end_signal_reported_ && listener_ != nullptr) {
+    end_signal_reported_ = true;
+    listener_->OnCloseRequest();
+    return true;
+  }
   SDL_Event event;
   if (!SDL_PollEvent(&event)) return false;
   if (event.type == quit_event_) {

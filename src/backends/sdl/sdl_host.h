@@ -20,7 +20,8 @@ class SdlHost : public platform::Host {
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
-  // False (with SDL's reason on standard error) when SDL's video cannot start.
+  // False, with one line on standard error saying why, when there is no display to show the
+  // intro on or SDL's video cannot start.
   bool Ready() const { return ready_; }
 
   uint32_t Milliseconds() override;
@@ -38,6 +39,7 @@ class SdlHost : public platform::Host {
   bool ready_ = false;
   uint32_t quit_event_ = 0;
   platform::WindowListener* listener_ = nullptr;
+  bool end_signal_reported_ = false;
   SDL_Window* window_ = nullptr;
 };
 

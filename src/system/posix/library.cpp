@@ -5,8 +5,16 @@
 
 namespace velquor::system {
 
-void* OpenLibrary(const std::string& path) {
-  return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+void* OpenLibrary(const std::string& path, std::string* reason) {
+  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr && reason != nullptr) {
+    const char* words = dlerror();
+    *reason = words != nullptr ? words : "unknown error";
+    // The loader starts its words with the path, which the caller knows already.
+    const std::string prefix = path + ": ";
+    if (reason->compare(0, prefix.size(), prefix) == 0) reason->erase(0, prefix.size());
+  }
+  return library;
 }
 
 void* LibraryEntry(void* library, const char* name) {

@@ -22,8 +22,11 @@ const LinkedEntry kLinkedEntries[] = {VELQUOR_BASSMOD_ENTRIES(VELQUOR_LINKED_ENT
 
 }  // namespace
 
-void* OpenLibrary(const std::string& path) {
-  if (!RegularFileExists(path)) return nullptr;
+void* OpenLibrary(const std::string& path, std::string* reason) {
+  if (!RegularFileExists(path)) {
+    if (reason != nullptr) *reason = "no such file";
+    return nullptr;
+  }
   return const_cast<LinkedEntry*>(kLinkedEntries);
 }
 

@@ -167,11 +167,13 @@ WriteResult WriteWholeFile(const std::string& path, const uint8_t* bytes, size_t
   return written == size ? WriteResult::kOk : WriteResult::kShortWrite;
 }
 
-void* OpenLibrary(const std::string& path) {
+void* OpenLibrary(const std::string& path, std::string* reason) {
   // A missing library must be an error value here, not a system dialog in front of the intro.
   UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   HMODULE library = LoadLibraryA(path.c_str());
+  const DWORD error = GetLastError();
   SetErrorMode(previous);
+  if (!library && reason) *reason = DescribeError(error);
   return reinterpret_cast<void*>(library);
 }
 
