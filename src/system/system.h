@@ -33,7 +33,8 @@ bool RegularFileExists(const std::string& path);
 void DeleteFileAt(const std::string& path);
 
 // Reads at most `limit` bytes from the start of a regular file without ever blocking on a
-// pipe or device. On kFailed, *reason holds the system's words for what went wrong.
+// pipe or device, whoever else has it open. A file that is not there is kNotRegularFile, like
+// a pipe. On kFailed, *reason holds the system's words for what went wrong.
 ReadResult ReadFilePrefix(const std::string& path, size_t limit, std::string* contents,
                           std::string* reason);
 

@@ -117,10 +117,18 @@ ReadResult ReadFilePrefix(const std::string& path, size_t limit, std::string* co
   contents->clear();
   // A directory cannot be opened as a file at all; say what it is rather than "access denied".
   if (IsDirectory(path) || NamesDevice(path)) return ReadResult::kNotRegularFile;
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Sharing everything: an editor that holds the file open for writing, or a program about to
+  // delete it, does not stop the intro from reading what is there now.
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    *reason = DescribeError(GetLastError());
+    const DWORD error = GetLastError();
+    // Gone between the caller's check and this open: as if it had never been there.
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+      return ReadResult::kNotRegularFile;
+    }
+    *reason = DescribeError(error);
     return ReadResult::kFailed;
   }
   // Pipes, consoles and devices could block or never end: only disk files are read.

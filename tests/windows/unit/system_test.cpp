@@ -125,13 +125,53 @@ TEST_F(SystemTest, OnlyDiskFilesAreRead) {
   CloseHandle(server);
 }
 
-TEST_F(SystemTest, AMissingFileFailsWithTheSystemsWords) {
+TEST_F(SystemTest, AMissingFileIsAbsent) {
+  // Also what a file that vanishes between a check and the read comes to.
+  for (const std::string& path : {PathOf("missing.txt"), PathOf("missing\\velquor.dll")}) {
+    std::string contents = "old", reason;
+    EXPECT_EQ(ReadFilePrefix(path, 100, &contents, &reason), ReadResult::kNotRegularFile) << path;
+    EXPECT_EQ(contents, "") << path;
+    EXPECT_FALSE(RegularFileExists(path)) << path;
+  }
+}
+
+TEST_F(SystemTest, AFileAnotherProgramHoldsOpenIsReadAsItIsNow) {
+  struct Holder {
+    DWORD access;
+    DWORD sharing;
+  };
+  // An editor writing it, and a program that may delete it while it has it open.
+  const Holder holders[] = {
+      {GENERIC_WRITE, FILE_SHARE_READ},
+      {GENERIC_READ | GENERIC_WRITE | DELETE,
+       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+  };
+  const std::string path = PathOf("velquor.dll");
+  for (const Holder& holder : holders) {
+    HANDLE held = CreateFileA(path.c_str(), holder.access, holder.sharing, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(held, "held text", 9, &written, nullptr));
+    std::string contents, reason;
+    EXPECT_EQ(ReadFilePrefix(path, 100, &contents, &reason), ReadResult::kOk)
+        << reason << " (access " << holder.access << ")";
+    EXPECT_EQ(contents, "held text");
+    CloseHandle(held);
+  }
+}
+
+TEST_F(SystemTest, AFileHeldWithoutSharingFailsWithTheSystemsWords) {
+  const std::string path = PathOf("velquor.dll");
+  HANDLE held = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
   std::string contents, reason;
-  EXPECT_EQ(ReadFilePrefix(PathOf("missing.mod"), 100, &contents, &reason), ReadResult::kFailed);
+  EXPECT_EQ(ReadFilePrefix(path, 100, &contents, &reason), ReadResult::kFailed);
   EXPECT_FALSE(reason.empty());
   EXPECT_NE(reason.back(), '\n');
   EXPECT_NE(reason.back(), '\r');
-  EXPECT_FALSE(RegularFileExists(PathOf("missing.mod")));
+  CloseHandle(held);
 }
 
 TEST_F(SystemTest, DeletedFilesAreGone) {
