@@ -1,21 +1,20 @@
-# cmake -DINPUT=... -DOUTPUT=... -DSYMBOL=... -DCHECK=kind -P embed_file.cmake
-include(${CMAKE_CURRENT_LIST_DIR}/check_asset.cmake)
+# cmake -DINPUT=file -DNAME=name -DOUTPUT=file.cpp -DSYMBOL=symbol -P embed_file.cmake
+# Writes INPUT's bytes as a constant array; NAME is what the generated file says it came from.
 if(NOT EXISTS "${INPUT}")
-  message(FATAL_ERROR "velquor: ${INPUT}: file not found")
+  message(FATAL_ERROR "velquor: ${NAME}: file not found")
 endif()
 file(READ "${INPUT}" hex HEX)
 string(LENGTH "${hex}" hex_length)
 math(EXPR length "${hex_length} / 2")
-velquor_check_asset("${INPUT}" "${CHECK}" "${hex}" ${length})
 if(length EQUAL 0)
-  message(FATAL_ERROR "velquor: ${INPUT}: file is empty")
+  message(FATAL_ERROR "velquor: ${NAME}: file is empty")
 endif()
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 string(REGEX REPLACE "((0x..,){24})" "\\1\n" bytes "${bytes}")
 string(RANDOM LENGTH 8 suffix)
 set(temporary "${OUTPUT}.${suffix}.tmp")
 file(WRITE "${temporary}"
-  "// Generated from ${INPUT}; do not edit.\n"
+  "// Generated from ${NAME}; do not edit.\n"
   "extern const unsigned char ${SYMBOL}[${length}];\n"
   "extern const int ${SYMBOL}_highest_index;\n"
   "const unsigned char ${SYMBOL}[${length}] = {\n${bytes}};\n"
