@@ -7,6 +7,11 @@ namespace velquor::forms {
 
 TApplication::TApplication(platform::Host& host) : host_(host) {}
 
+void TApplication::SetTitle(std::string title) {
+  title_ = std::move(title);
+  host_.SetTitle(title_);
+}
+
 void TApplication::SetActive(bool active) {
   if (active == active_) return;
   active_ = active;

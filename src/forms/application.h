@@ -28,7 +28,8 @@ class TApplication {
 
   platform::Host& Host() { return host_; }
   const std::string& Title() const { return title_; }
-  void SetTitle(std::string title) { title_ = std::move(title); }
+  // Also hands the title to the host, which shows it where the system shows the program's name.
+  void SetTitle(std::string title);
 
   bool Active() const { return active_; }
   // The native window reports activation changes here; becoming active tells every client.

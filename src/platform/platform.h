@@ -87,6 +87,9 @@ class Host {
   virtual ~Host() = default;
   // Milliseconds from an arbitrary start; wraps around after 2^32.
   virtual uint32_t Milliseconds() = 0;
+  // The application's title where the system shows one for the whole program (Windows: the
+  // taskbar button); elsewhere nothing shows it.
+  virtual void SetTitle(const std::string& title) { static_cast<void>(title); }
   virtual std::unique_ptr<Window> CreateWindow(const std::string& caption, int client_width,
                                                int client_height, WindowListener* listener) = 0;
   // Handles one pending message, if any; returns false when the queue was empty. Sets *quit

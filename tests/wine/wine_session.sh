@@ -157,8 +157,11 @@ wait_for_window_of_size() {
 
 # The X window id of the top-level window with exactly this title, empty when there is none.
 # (xdotool's own search ignores case, and the main window's caption differs only in case.)
+# Windows of one pixel are left out: Wine's stand-ins for windows of no size, among them the
+# application's own window, which carries the application title as the error box does.
 window_named() {
-  xwininfo -root -children 2>/dev/null | grep -F "\"$1\"" | head -n 1 | awk '{print $1}'
+  xwininfo -root -children 2>/dev/null | grep -F "\"$1\"" | grep -v " 1x1+" | head -n 1 |
+    awk '{print $1}'
 }
 
 # wait_for_window_named NAME SECONDS: waits for a window with that title (an error box's

@@ -9,12 +9,19 @@ uint32_t Win32Host::Milliseconds() {
   return GetTickCount();
 }
 
+void Win32Host::SetTitle(const std::string& title) {
+  application_window_.SetTitle(title);
+}
+
 std::unique_ptr<platform::Window> Win32Host::CreateWindow(const std::string& caption,
                                                           int client_width, int client_height,
                                                           platform::WindowListener* listener) {
-  std::unique_ptr<Win32Window> window =
-      Win32Window::Create(caption, client_width, client_height, listener);
-  if (window && !IsWindow(main_window_)) main_window_ = window->handle();
+  std::unique_ptr<Win32Window> window = Win32Window::Create(caption, client_width, client_height,
+                                                            listener, application_window_.handle());
+  if (window && !IsWindow(main_window_)) {
+    main_window_ = window->handle();
+    application_window_.SetMainWindow(main_window_);
+  }
   return window;
 }
 

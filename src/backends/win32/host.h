@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "backends/win32/application_window.h"
 #include "backends/win32/windows_headers.h"
 #include "platform/platform.h"
 
@@ -13,6 +14,7 @@ namespace velquor::win32 {
 class Win32Host final : public platform::Host {
  public:
   uint32_t Milliseconds() override;
+  void SetTitle(const std::string& title) override;
   std::unique_ptr<platform::Window> CreateWindow(const std::string& caption, int client_width,
                                                  int client_height,
                                                  platform::WindowListener* listener) override;
@@ -24,6 +26,8 @@ class Win32Host final : public platform::Host {
                                                            platform::DeviceError* error) override;
 
  private:
+  // Owns every window made here; made with the first title.
+  ApplicationWindow application_window_;
   // The first window made, which owns the error box when no window of ours is active.
   HWND main_window_ = nullptr;
 };

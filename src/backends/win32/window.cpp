@@ -45,7 +45,7 @@ Win32Window::Win32Window(int client_width, int client_height, platform::WindowLi
 
 std::unique_ptr<Win32Window> Win32Window::Create(const std::string& caption, int client_width,
                                                  int client_height,
-                                                 platform::WindowListener* listener) {
+                                                 platform::WindowListener* listener, HWND owner) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   if (!RegisterWindowClass(instance, Procedure)) return nullptr;
   std::unique_ptr<Win32Window> window(new Win32Window(client_width, client_height, listener));
@@ -54,7 +54,7 @@ std::unique_ptr<Win32Window> Win32Window::Create(const std::string& caption, int
   // Procedure stores the handle as soon as the first message arrives, before this returns.
   HWND made = CreateWindowExA(styles.extended, kClassName, caption.c_str(), styles.style,
                               CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left,
-                              outer.bottom - outer.top, nullptr, nullptr, instance, window.get());
+                              outer.bottom - outer.top, owner, nullptr, instance, window.get());
   if (!made) {
     window->handle_ = nullptr;
     return nullptr;

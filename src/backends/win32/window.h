@@ -14,9 +14,11 @@ namespace velquor::win32 {
 
 class Win32Window final : public platform::Window {
  public:
-  // Makes the native window, still hidden; null when the system refuses to make it.
+  // Makes the native window, still hidden and owned by `owner` (may be null); null when the
+  // system refuses to make it.
   static std::unique_ptr<Win32Window> Create(const std::string& caption, int client_width,
-                                             int client_height, platform::WindowListener* listener);
+                                             int client_height, platform::WindowListener* listener,
+                                             HWND owner);
   ~Win32Window() override;
 
   void SetBorderStyle(platform::BorderStyle style) override;

@@ -24,7 +24,7 @@ constexpr int kHeight = 240;
 class DirectDrawDeviceTest : public testing::Test {
  protected:
   void SetUp() override {
-    window_ = Win32Window::Create("velquor device test", kWidth, kHeight, &listener_);
+    window_ = Win32Window::Create("velquor device test", kWidth, kHeight, &listener_, nullptr);
     ASSERT_NE(window_, nullptr);
     platform::DeviceError error;
     device_ = DirectDrawDevice::Create(*window_, &error);

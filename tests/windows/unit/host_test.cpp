@@ -81,5 +81,40 @@ TEST(HostTest, ErrorBoxBelongsToTheMainWindowAndWaitsForItsButton) {
   EXPECT_EQ(owner, main_window);
 }
 
+// The taskbar and Alt+Tab show an unowned window's text: the application's own window, which
+// carries the title, owns the main window, and the close command on it reaches the main window.
+TEST(HostTest, TheApplicationsOwnWindowCarriesTheTitleAndOwnsTheMainWindow) {
+  Win32Host host;
+  host.SetTitle("Velquor - first");
+  host.SetTitle("Velquor - www.velquor.example.org");
+  RecordingListener listener;
+  std::unique_ptr<platform::Window> window =
+      host.CreateWindow("velquor - www.velquor.example.org", 320, 240, &listener);
+  ASSERT_NE(window, nullptr);
+  HWND main_window = static_cast<Win32Window&>(*window).handle();
+
+  HWND owner = GetWindow(main_window, GW_OWNER);
+  ASSERT_NE(owner, nullptr);
+  char text[64] = {};
+  GetWindowTextA(owner, text, sizeof text);
+  EXPECT_STREQ(text, "Velquor - www.velquor.example.org");
+  EXPECT_EQ(GetWindow(owner, GW_OWNER), nullptr);
+  EXPECT_EQ(GetAncestor(owner, GA_PARENT), GetDesktopWindow());
+  // Listed by the taskbar, yet of no size.
+  EXPECT_TRUE(IsWindowVisible(owner));
+  EXPECT_FALSE(GetWindowLongPtrA(owner, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+  RECT area;
+  GetWindowRect(owner, &area);
+  EXPECT_EQ(area.right - area.left, 0);
+  EXPECT_EQ(area.bottom - area.top, 0);
+
+  ProcessEverything(host);
+  listener.events.clear();
+  SendMessageA(owner, WM_CLOSE, 0, 0);
+  ProcessEverything(host);
+  EXPECT_EQ(listener.events, std::vector<std::string>{"close"});
+  EXPECT_TRUE(IsWindow(owner));
+}
+
 }  // namespace
 }  // namespace velquor::win32

@@ -22,7 +22,7 @@ constexpr int kHeight = 240;
 class WindowTest : public testing::Test {
  protected:
   void SetUp() override {
-    window_ = Win32Window::Create("velquor window test", kWidth, kHeight, &listener_);
+    window_ = Win32Window::Create("velquor window test", kWidth, kHeight, &listener_, nullptr);
     ASSERT_NE(window_, nullptr);
   }
 
