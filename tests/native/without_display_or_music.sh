@@ -7,6 +7,9 @@
 #                         for one line saying why there is no music
 #   noexec_temporary_dir  TMPDIR on a noexec mount (root only): the library cannot be loaded;
 #                         the same, and the private directory still goes at the end
+#   signal_while_idle     an unreadable scroll-text file (made so for another user, as root) stops
+#                         the start-up, so no tick is due and the program sleeps until the next
+#                         event: SIGTERM must still end it
 # A running intro is ended with SIGTERM and must end by it (status 143), having cleaned up.
 # Prints how long a refusal took; a refusal that takes more than 10 s fails as a hang.
 #   without_display_or_music.sh PROGRAM CASE
@@ -76,6 +79,11 @@ runs_off_screen() {
   sleep 1
   kill -0 "$pid" 2>/dev/null || fail "the intro did not keep running"
   kill -TERM "$pid"
+  local deadline=$((SECONDS + 10))
+  while kill -0 "$pid" 2>/dev/null; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "still running 10 s after SIGTERM"
+    sleep 0.05
+  done
   wait "$pid"
   status=$?
   pid=""
@@ -115,6 +123,17 @@ case "$case_name" in
       fail "the line does not give the loader's reason"
     left=$(ls -A noexec)
     [ -z "$left" ] || fail "left in the temporary directory: $left"
+    ;;
+  signal_while_idle)
+    [ "$(id -u)" -eq 0 ] || { echo "SKIPPED: running as another user needs root"; exit 77; }
+    command -v setpriv >/dev/null || { echo "SKIPPED: setpriv not found"; exit 77; }
+    chmod 755 "$work"
+    setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$program" ||
+      { echo "SKIPPED: user 65534 cannot run $program"; exit 77; }
+    echo "a scroll text nobody may read" >velquor.dll
+    chmod 000 velquor.dll
+    runs_off_screen "Cannot read the scroll text file" \
+      setpriv --reuid=65534 --regid=65534 --clear-groups
     ;;
   *)
     fail "unknown case $case_name"

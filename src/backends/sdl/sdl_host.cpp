@@ -154,6 +154,8 @@ uint16_t VirtualKey(SDL_Keycode key) {
   return 0;
 }
 
+constexpr int kEndSignalCheckMilliseconds = 100;
+
 bool Set(const char* variable) {
   const char* value = std::getenv(variable);
   return value != nullptr && value[0] != '\0';
@@ -272,7 +274,8 @@ bool SdlHost::ProcessMessage(bool* quit) {
 }
 
 void SdlHost::WaitMessage() {
-  SDL_WaitEvent(nullptr);
+  // Bounded: a caught end signal cannot wake SDL's wait, so it is looked for this often.
+  SDL_WaitEventTimeout(nullptr, kEndSignalCheckMilliseconds);
 }
 
 void SdlHost::PostQuit() {
