@@ -79,6 +79,17 @@ TEST_F(Binding, UnbindWhileUnboundCallsNothing) {
   EXPECT_TRUE(TakeCalls().empty());
 }
 
+TEST_F(Binding, AFailedBindKeepsTheLoadersWords) {
+  BassModBinding binding;
+  EXPECT_FALSE(binding.BindBassMod(root_ + "/nowhere", "BassMod.dll"));
+  // Without the path, which whoever tells the user knows already.
+  EXPECT_FALSE(binding.Failure().empty());
+  EXPECT_EQ(binding.Failure().find("BassMod.dll"), std::string::npos) << binding.Failure();
+  ASSERT_TRUE(binding.BindBassMod(PlaceLibrary("library"), "BassMod.dll"));
+  EXPECT_EQ(binding.Failure(), "");
+  binding.UnbindBassMod();
+}
+
 TEST_F(Binding, EmptyDirectoryBindsNothing) {
   BassModBinding binding;
   EXPECT_FALSE(binding.BindBassMod("", "BassMod.dll"));

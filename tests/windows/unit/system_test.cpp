@@ -212,6 +212,13 @@ TEST(LibraryTest, EntriesAreFoundByName) {
   CloseLibrary(nullptr);
 }
 
+TEST(LibraryTest, AFailedLoadSaysWhy) {
+  std::string reason;
+  EXPECT_EQ(OpenLibrary("velquor-no-such-library.dll", &reason), nullptr);
+  EXPECT_FALSE(reason.empty());
+  EXPECT_NE(reason.back(), '\n');
+}
+
 TEST(LibraryTest, LoadingLeavesTheErrorModeAsItWas) {
   for (UINT mode : {0u, static_cast<UINT>(SEM_NOGPFAULTERRORBOX)}) {
     SetErrorMode(mode);
