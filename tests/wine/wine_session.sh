@@ -7,7 +7,8 @@
 
 source "$(dirname "${BASH_SOURCE[0]}")/../x_server.sh"
 
-readonly WINE_LOADER=/usr/lib/wine/wine64
+# VELQUOR_WINE_LOADER: another loader, such as a 32-bit one for the release.
+readonly WINE_LOADER=${VELQUOR_WINE_LOADER:-/usr/lib/wine/wine64}
 readonly WINE_SERVER=/usr/lib/wine/wineserver64
 # The application title, which is the caption of the intro's error boxes, as the intro's
 # source sets it.
