@@ -95,21 +95,32 @@ measure_cpu() {
   rm -rf "$dir"
 }
 
-# report_ticks LOG: lateness of each tick against its due time (the previous tick's clock
-# reading plus 15 ms), the tick rate, and the read-out's numbers. The first frame is left out:
-# the tick before it, the start step, presents nothing and so is not in the log.
+# spread TITLE: median, 99th percentile and maximum of the microsecond figures on standard
+# input, in milliseconds.
+spread() {
+  sort -n | awk -v title="$1" '
+    { value[NR] = $1 }
+    function at(rank) { return value[rank < 1 ? 1 : (rank > NR ? NR : rank)] / 1000 }
+    END {
+      if (NR == 0) { print "  fewer than two frames noted"; exit }
+      printf "  %s over %d ticks: median %.3f ms, 99th percentile %.3f ms, max %.3f ms\n",
+        title, NR, at(int((NR + 1) / 2)), at(int(NR * 0.99 + 0.999999)), at(NR)
+    }'
+}
+
+# report_ticks LOG: how late each tick came against its due time, the moment the millisecond
+# clock reads the previous tick's reading plus 15; beside it, how much more than 15 ms passed
+# since the previous tick's start (a clock that counts whole milliseconds lets a tick come up to
+# a millisecond before that, never after its due time). Then the tick rate and the read-out's
+# numbers. The first frame is left out: the tick before it, the start step, presents nothing and
+# so is not in the log.
 report_ticks() {
   local log="$1"
   [ -s "$log" ] || { say "  no ticks noted (the probe wrote no log)"; return; }
   awk 'NR > 1 { print $2 - (previous + 15) * 1000 } { previous = $1 }' "$log" |
-    sort -n | awk '
-    { late[NR] = $1 }
-    function at(rank) { return late[rank < 1 ? 1 : (rank > NR ? NR : rank)] / 1000 }
-    END {
-      if (NR == 0) { print "  fewer than two frames noted"; exit }
-      printf "  tick lateness over %d ticks: median %.3f ms, 99th percentile %.3f ms, max %.3f ms\n",
-        NR, at(int((NR + 1) / 2)), at(int(NR * 0.99 + 0.999999)), at(NR)
-    }'
+    spread "tick lateness against the clock"
+  awk 'NR > 1 { print $2 - previous - 15000 } { previous = $2 }' "$log" |
+    spread "time between tick starts, less 15 ms,"
   awk 'NR == 1 { first = $2 } { last = $2; count = NR }
     $3 >= 0 { shown[$3]++; any++ } $3 == -2 { unknown++ }
     END {

@@ -135,7 +135,7 @@ class ProbeHost : public platform::Host {
     return inner_.CreateWindow(caption, client_width, client_height, listener);
   }
   bool ProcessMessage(bool* quit) override { return inner_.ProcessMessage(quit); }
-  void WaitMessage() override { inner_.WaitMessage(); }
+  void WaitMessage(uint32_t milliseconds) override { inner_.WaitMessage(milliseconds); }
   void PostQuit() override { inner_.PostQuit(); }
   void ShowErrorBox(const std::string& caption, const std::string& message) override {
     inner_.ShowErrorBox(caption, message);

@@ -48,10 +48,11 @@ void TDXTimer::MeasureFrameRate(uint32_t now) {
   rate_update_ = now;
 }
 
-Status TDXTimer::OnIdle(bool* done) {
-  if (!enabled_ || (active_only_ && !application_.Active())) return Status();
-  // Keep the loop polling rather than sleeping until the next message.
-  *done = false;
+bool TDXTimer::Running() const {
+  return enabled_ && (!active_only_ || application_.Active());
+}
+
+Status TDXTimer::TickIfDue() {
   const uint32_t now = application_.Host().Milliseconds();
   const uint32_t elapsed = now - previous_tick_;  // unsigned: the clock's wrap does no harm
   if (elapsed < interval_) return Status();
@@ -59,6 +60,19 @@ Status TDXTimer::OnIdle(bool* done) {
   MeasureFrameRate(now);
   if (handler_ == nullptr) return Status();
   return handler_->OnTimer(elapsed / interval_);
+}
+
+Status TDXTimer::OnIdle(uint32_t* wake_within) {
+  if (!Running()) return Status();
+  const Status status = TickIfDue();
+  // The handler may have stopped the timer, and it took time of its own: the wait runs from a
+  // fresh reading to the moment the next tick is due, or is none if that moment has passed.
+  if (Running()) {
+    const uint32_t elapsed = application_.Host().Milliseconds() - previous_tick_;
+    const uint32_t until_due = elapsed < interval_ ? interval_ - elapsed : 0;
+    if (until_due < *wake_within) *wake_within = until_due;
+  }
+  return status;
 }
 
 }  // namespace velquor::dx

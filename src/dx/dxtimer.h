@@ -1,7 +1,9 @@
-// The frame timer of the DX pack: ticks come from the application's idle processing, which polls
+// The frame timer of the DX pack: ticks come from the application's idle processing, which reads
 // the millisecond clock. A tick happens once Interval milliseconds have passed since the start of
-// the previous one; lateness is not made up. The timer also keeps its own ticks-per-second
-// measure, and with ActiveOnly it stops while the application is in the background.
+// the previous one; lateness is not made up. Between ticks the timer lets the message loop sleep
+// until the next tick is due, so a running intro leaves the processor alone between its frames.
+// The timer also keeps its own ticks-per-second measure, and with ActiveOnly it stops while the
+// application is in the background.
 #pragma once
 
 #include <cstdint>
@@ -33,10 +35,12 @@ class TDXTimer : public forms::ApplicationClient {
   // Ticks per second, measured about once a second; 0 until first measured.
   int FrameRate() const { return frame_rate_; }
 
-  Status OnIdle(bool* done) override;
+  Status OnIdle(uint32_t* wake_within) override;
   void OnActivate() override;
 
  private:
+  bool Running() const;
+  Status TickIfDue();
   void ResetTimes();
   void MeasureFrameRate(uint32_t now);
 

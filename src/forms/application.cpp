@@ -41,14 +41,14 @@ void TApplication::HandleMessage() {
 }
 
 void TApplication::Idle() {
-  bool done = true;
-  // By index, and without a copy of the list: idle processing runs thousands of times a second
-  // and must not allocate. A client that removes itself while called shortens the list.
+  uint32_t wake_within = platform::kWaitForever;
+  // By index, and without a copy of the list: idle processing runs on every tick and must not
+  // allocate. A client that removes itself while called shortens the list.
   for (size_t index = 0; index < clients_.size(); ++index) {
-    const Status status = clients_[index]->OnIdle(&done);
+    const Status status = clients_[index]->OnIdle(&wake_within);
     if (!status.ok()) ShowException(status);
   }
-  if (done && !terminated_) host_.WaitMessage();
+  if (wake_within != 0 && !terminated_) host_.WaitMessage(wake_within);
 }
 
 void TApplication::ProcessMessages() {

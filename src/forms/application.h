@@ -15,10 +15,11 @@ namespace velquor::forms {
 class ApplicationClient {
  public:
   virtual ~ApplicationClient() = default;
-  // Called whenever the message queue is empty. Setting *done to false asks for more idle time
-  // at once instead of sleeping until the next message. An error returned here is shown in the
-  // default error box and the loop carries on.
-  virtual Status OnIdle(bool* done) = 0;
+  // Called whenever the message queue is empty. The loop then sleeps until the next message or
+  // until *wake_within milliseconds have passed; a client that must run again sooner lowers it,
+  // to 0 for more idle time at once. It starts at platform::kWaitForever. An error returned
+  // here is shown in the default error box and the loop carries on.
+  virtual Status OnIdle(uint32_t* wake_within) = 0;
   virtual void OnActivate() = 0;
 };
 
@@ -41,7 +42,7 @@ class TApplication {
   // Runs the message loop until Terminate is called.
   void Run();
   // One step of the loop: handles one message or, with the queue empty, does idle processing
-  // and then sleeps until the next message unless a client asked for more idle time.
+  // and then sleeps until the next message or the moment a client asked to run again.
   void HandleMessage();
   void Idle();
   // Dispatches every pending message, without idle processing.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ namespace velquor::platform {
 inline constexpr uint16_t kKeyEscape = 27;
 inline constexpr uint16_t kKeySpace = 32;
 inline constexpr uint16_t kKeyReturn = 13;
+
+// A wait for the next message with no time limit.
+inline constexpr uint32_t kWaitForever = std::numeric_limits<uint32_t>::max();
 
 struct ScreenMode {
   int width = 0;
@@ -95,8 +99,10 @@ class Host {
   // Handles one pending message, if any; returns false when the queue was empty. Sets *quit
   // when the message was the request to end the message loop.
   virtual bool ProcessMessage(bool* quit) = 0;
-  // Sleeps until a message arrives.
-  virtual void WaitMessage() = 0;
+  // Sleeps until a message arrives or `milliseconds` have passed, whichever comes first, to
+  // within about a millisecond; with kWaitForever, until a message arrives. Input wakes it at
+  // once.
+  virtual void WaitMessage(uint32_t milliseconds) = 0;
   // Asks the message loop to end once the messages before this request are handled.
   virtual void PostQuit() = 0;
   // The default error box: modal, with an error icon and one button.

@@ -100,6 +100,74 @@ INSTANTIATE_TEST_SUITE_P(
                               {Event::kNone, 15, kFirst + 1, 1},
                               {Event::kGiveBack, 15, kFirst + 2, 2}}));
 
+// A counted tick: the clock when it came and the frame counter it left.
+struct CountedTick {
+  uint32_t time;
+  int32_t counter;
+  bool operator==(const CountedTick&) const = default;
+};
+
+struct Activation {
+  uint32_t time;
+  bool active;
+};
+
+enum class Clock { kPolled, kSlept };
+
+// Runs the started intro until `end` by its clock, telling it of each activation change at its
+// time. Polled: the test moves the clock on by a millisecond before each round of idle time, as
+// a loop that never sleeps sees it. Slept: only the loop's own timed waits move the clock, as if
+// the program slept exactly as long as it asked; a wait for the next message alone (nothing to
+// tick) skips to the next activation change. Returns the counted ticks; *rounds is the number of
+// rounds of idle time.
+std::vector<CountedTick> TicksUntil(uint32_t end, const std::vector<Activation>& activations,
+                                    Clock clock, int* rounds) {
+  IntroHarness intro;
+  intro.host.SetSleepsMoveClock(clock == Clock::kSlept);
+  intro.Start();
+  std::vector<CountedTick> ticks;
+  size_t next = 0;
+  *rounds = 0;
+  while (intro.host.Milliseconds() < end && *rounds < 100'000) {
+    if (clock == Clock::kPolled) intro.host.Advance(1);
+    const uint32_t now = intro.host.Milliseconds();
+    for (; next < activations.size() && activations[next].time <= now; ++next) {
+      intro.host.PostActivate(activations[next].active);
+    }
+    intro.application.ProcessMessages();
+    const int32_t counter = intro.form->FrameCounter();
+    intro.application.Idle();
+    ++*rounds;
+    if (intro.form->FrameCounter() != counter) ticks.push_back({now, intro.form->FrameCounter()});
+    if (clock == Clock::kSlept && intro.host.Milliseconds() == now) {
+      intro.host.SetTime(next < activations.size() ? activations[next].time : end);
+    }
+  }
+  EXPECT_TRUE(intro.host.error_boxes.empty());
+  return ticks;
+}
+
+class SleepingLoop : public ::testing::TestWithParam<std::vector<Activation>> {};
+
+TEST_P(SleepingLoop, TicksWhenAPollingLoopWouldAndSleepsOncePerTick) {
+  constexpr uint32_t kEnd = 2500;  // past the start step, into the drawn frames
+  int polled_rounds = 0;
+  int slept_rounds = 0;
+  const std::vector<CountedTick> polled =
+      TicksUntil(kEnd, GetParam(), Clock::kPolled, &polled_rounds);
+  const std::vector<CountedTick> slept = TicksUntil(kEnd, GetParam(), Clock::kSlept, &slept_rounds);
+  ASSERT_GT(polled.size(), static_cast<size_t>(kStartFrame + 2));
+  EXPECT_EQ(slept, polled);
+  // One round per tick, one after each activation change, and the first.
+  EXPECT_LE(slept_rounds, static_cast<int>(slept.size() + GetParam().size()) + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FrameTimer, SleepingLoop,
+    ::testing::Values(std::vector<Activation>{},
+                      // In the background from the black ticks into the drawn frames.
+                      std::vector<Activation>{{1400, false}, {1777, true}}));
+
 TEST(FrameLoop, WaitsOneHundredTicksThenStartsThenDraws) {
   IntroHarness intro;
   intro.Start();

@@ -106,6 +106,12 @@ bool HeadlessHost::ProcessMessage(bool* quit) {
   return true;
 }
 
+void HeadlessHost::WaitMessage(uint32_t milliseconds) {
+  if (sleeps_move_clock_ && milliseconds != platform::kWaitForever && messages_.empty()) {
+    now_ += milliseconds;
+  }
+}
+
 void HeadlessHost::ShowErrorBox(const std::string& caption, const std::string& message) {
   error_boxes.push_back({caption, message});
 }

@@ -60,6 +60,10 @@ class HeadlessHost : public platform::Host {
 
   void SetTime(uint32_t milliseconds) { now_ = milliseconds; }
   void Advance(uint32_t milliseconds) { now_ += milliseconds; }
+  // With this on, a timed wait with nothing queued moves the clock on by its whole length, as
+  // if the program had slept that long; off (the default), waits return at once and only the
+  // caller moves the clock. A wait without a time limit never moves it.
+  void SetSleepsMoveClock(bool on) { sleeps_move_clock_ = on; }
   void PostKey(uint16_t virtual_key);
   void PostActivate(bool active);
   void PostClose();
@@ -70,8 +74,8 @@ class HeadlessHost : public platform::Host {
                                                  int client_height,
                                                  platform::WindowListener* listener) override;
   bool ProcessMessage(bool* quit) override;
-  // Nothing arrives while the caller is not driving: return at once.
-  void WaitMessage() override {}
+  // Nothing arrives while the caller is not driving: returns at once.
+  void WaitMessage(uint32_t milliseconds) override;
   void PostQuit() override;
   void ShowErrorBox(const std::string& caption, const std::string& message) override;
   std::unique_ptr<platform::VideoDevice> CreateVideoDevice(platform::Window& window,
@@ -85,6 +89,7 @@ class HeadlessHost : public platform::Host {
   };
 
   uint32_t now_ = 0;
+  bool sleeps_move_clock_ = false;
   std::deque<Message> messages_;
   platform::WindowListener* listener_ = nullptr;
   HeadlessWindow* window_ = nullptr;

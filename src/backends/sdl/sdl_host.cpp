@@ -273,9 +273,10 @@ bool SdlHost::ProcessMessage(bool* quit) {
   return true;
 }
 
-void SdlHost::WaitMessage() {
+void SdlHost::WaitMessage(uint32_t milliseconds) {
   // Bounded: a caught end signal cannot wake SDL's wait, so it is looked for this often.
-  SDL_WaitEventTimeout(nullptr, kEndSignalCheckMilliseconds);
+  const auto bound = static_cast<uint32_t>(kEndSignalCheckMilliseconds);
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds < bound ? milliseconds : bound));
 }
 
 void SdlHost::PostQuit() {

@@ -29,7 +29,7 @@ class SdlHost : public platform::Host {
                                                  int client_height,
                                                  platform::WindowListener* listener) override;
   bool ProcessMessage(bool* quit) override;
-  void WaitMessage() override;
+  void WaitMessage(uint32_t milliseconds) override;
   void PostQuit() override;
   void ShowErrorBox(const std::string& caption, const std::string& message) override;
   std::unique_ptr<platform::VideoDevice> CreateVideoDevice(platform::Window& window,

@@ -1,9 +1,27 @@
 #include "backends/win32/host.h"
 
+#include <mmsystem.h>
+
 #include "backends/win32/direct_draw_device.h"
 #include "backends/win32/window.h"
 
 namespace velquor::win32 {
+
+namespace {
+
+// Timed waits end on the system's timer interrupt, which comes every 15.6 ms unless a program
+// asks for more: a frame timer waiting for its next 15-ms tick would be up to a whole interval
+// late. A 1-ms period, asked for through the multimedia timer that every Windows has, makes the
+// waits precise to about a millisecond on all of them.
+constexpr UINT kTimerPeriod = 1;
+
+}  // namespace
+
+Win32Host::Win32Host() : fine_timer_(timeBeginPeriod(kTimerPeriod) == TIMERR_NOERROR) {}
+
+Win32Host::~Win32Host() {
+  if (fine_timer_) timeEndPeriod(kTimerPeriod);
+}
 
 uint32_t Win32Host::Milliseconds() {
   return GetTickCount();
@@ -37,8 +55,11 @@ bool Win32Host::ProcessMessage(bool* quit) {
   return true;
 }
 
-void Win32Host::WaitMessage() {
-  ::WaitMessage();
+void Win32Host::WaitMessage(uint32_t milliseconds) {
+  const DWORD timeout = milliseconds == platform::kWaitForever ? INFINITE : milliseconds;
+  // Any message ends the wait, input included; MWMO_INPUTAVAILABLE also counts one that is in
+  // the queue already, which a plain wait for new messages would sleep past.
+  MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
 void Win32Host::PostQuit() {

@@ -13,13 +13,18 @@ namespace velquor::win32 {
 
 class Win32Host final : public platform::Host {
  public:
+  Win32Host();
+  ~Win32Host() override;
+  Win32Host(const Win32Host&) = delete;
+  Win32Host& operator=(const Win32Host&) = delete;
+
   uint32_t Milliseconds() override;
   void SetTitle(const std::string& title) override;
   std::unique_ptr<platform::Window> CreateWindow(const std::string& caption, int client_width,
                                                  int client_height,
                                                  platform::WindowListener* listener) override;
   bool ProcessMessage(bool* quit) override;
-  void WaitMessage() override;
+  void WaitMessage(uint32_t milliseconds) override;
   void PostQuit() override;
   void ShowErrorBox(const std::string& caption, const std::string& message) override;
   std::unique_ptr<platform::VideoDevice> CreateVideoDevice(platform::Window& window,
@@ -30,6 +35,7 @@ class Win32Host final : public platform::Host {
   ApplicationWindow application_window_;
   // The first window made, which owns the error box when no window of ours is active.
   HWND main_window_ = nullptr;
+  bool fine_timer_ = false;
 };
 
 }  // namespace velquor::win32

@@ -46,6 +46,44 @@ TEST(HostTest, ProcessesOneMessageAtATimeAndSeesTheQuitRequest) {
   EXPECT_EQ(listener.events.back(), "key 13");
 }
 
+// The bounds are far apart on purpose: they tell a wait that ends from one that does not, and
+// say nothing about how precise it is (the idle-cost bench tool measures that).
+TEST(HostTest, TimedWaitEndsAtItsTimeOrAtOnceForAMessage) {
+  constexpr DWORD kLongWait = 20000;
+  constexpr DWORD kShortWait = 40;
+  Win32Host host;
+  RecordingListener listener;
+  std::unique_ptr<platform::Window> window = host.CreateWindow("host test", 320, 240, &listener);
+  ASSERT_NE(window, nullptr);
+  HWND handle = static_cast<Win32Window&>(*window).handle();
+  ProcessEverything(host);
+
+  DWORD start = GetTickCount();
+  host.WaitMessage(kShortWait);
+  EXPECT_GE(GetTickCount() - start, kShortWait - 10);
+
+  // A key already in the queue, which a look at the queue has seen but left there.
+  PostMessageA(handle, WM_KEYDOWN, VK_ESCAPE, 0);
+  MSG message;
+  ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE));
+  start = GetTickCount();
+  host.WaitMessage(kLongWait);
+  EXPECT_LT(GetTickCount() - start, kLongWait / 4);
+  ProcessEverything(host);
+
+  // A key that comes while the program sleeps.
+  std::thread presser([handle] {
+    Sleep(kShortWait);
+    PostMessageA(handle, WM_KEYDOWN, VK_ESCAPE, 0);
+  });
+  start = GetTickCount();
+  host.WaitMessage(kLongWait);
+  EXPECT_LT(GetTickCount() - start, kLongWait / 4);
+  presser.join();
+  ProcessEverything(host);
+  EXPECT_EQ(listener.events, (std::vector<std::string>{"key 27", "key 27"}));
+}
+
 TEST(HostTest, ClockIsTheSystemsTickCount) {
   Win32Host host;
   DWORD before = GetTickCount();
