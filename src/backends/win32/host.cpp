@@ -12,7 +12,9 @@ namespace {
 // Timed waits end on the system's timer interrupt, which comes every 15.6 ms unless a program
 // asks for more: a frame timer waiting for its next 15-ms tick would be up to a whole interval
 // late. A 1-ms period, asked for through the multimedia timer that every Windows has, makes the
-// waits precise to about a millisecond on all of them.
+// waits precise to about a millisecond on all of them. The clock is that timer's time, which
+// moves on at the same interrupt; the tick count moves in 15.6-ms steps whatever the period, so
+// a loop that woke when a tick was due could find it unchanged and sleep a whole interval more.
 constexpr UINT kTimerPeriod = 1;
 
 }  // namespace
@@ -24,7 +26,7 @@ Win32Host::~Win32Host() {
 }
 
 uint32_t Win32Host::Milliseconds() {
-  return GetTickCount();
+  return timeGetTime();
 }
 
 void Win32Host::SetTitle(const std::string& title) {

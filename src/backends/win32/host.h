@@ -1,5 +1,6 @@
-// The Windows host: the thread's message queue, the tick clock, the system's error box and the
-// factory of windows and DirectDraw devices. WinMain makes one and hands it to the intro.
+// The Windows host: the thread's message queue, the multimedia timer's millisecond clock, the
+// system's error box and the factory of windows and DirectDraw devices. WinMain makes one and
+// hands it to the intro.
 #pragma once
 
 #include <memory>

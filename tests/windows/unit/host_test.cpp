@@ -2,6 +2,7 @@
 #include "backends/win32/host.h"
 
 #include <gtest/gtest.h>
+#include <mmsystem.h>
 
 #include <memory>
 #include <string>
@@ -58,17 +59,17 @@ TEST(HostTest, TimedWaitEndsAtItsTimeOrAtOnceForAMessage) {
   HWND handle = static_cast<Win32Window&>(*window).handle();
   ProcessEverything(host);
 
-  DWORD start = GetTickCount();
+  DWORD start = timeGetTime();
   host.WaitMessage(kShortWait);
-  EXPECT_GE(GetTickCount() - start, kShortWait - 10);
+  EXPECT_GE(timeGetTime() - start, kShortWait - 10);
 
   // A key already in the queue, which a look at the queue has seen but left there.
   PostMessageA(handle, WM_KEYDOWN, VK_ESCAPE, 0);
   MSG message;
   ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE));
-  start = GetTickCount();
+  start = timeGetTime();
   host.WaitMessage(kLongWait);
-  EXPECT_LT(GetTickCount() - start, kLongWait / 4);
+  EXPECT_LT(timeGetTime() - start, kLongWait / 4);
   ProcessEverything(host);
 
   // A key that comes while the program sleeps.
@@ -76,19 +77,19 @@ TEST(HostTest, TimedWaitEndsAtItsTimeOrAtOnceForAMessage) {
     Sleep(kShortWait);
     PostMessageA(handle, WM_KEYDOWN, VK_ESCAPE, 0);
   });
-  start = GetTickCount();
+  start = timeGetTime();
   host.WaitMessage(kLongWait);
-  EXPECT_LT(GetTickCount() - start, kLongWait / 4);
+  EXPECT_LT(timeGetTime() - start, kLongWait / 4);
   presser.join();
   ProcessEverything(host);
   EXPECT_EQ(listener.events, (std::vector<std::string>{"key 27", "key 27"}));
 }
 
-TEST(HostTest, ClockIsTheSystemsTickCount) {
+TEST(HostTest, ClockIsTheMultimediaTimersTime) {
   Win32Host host;
-  DWORD before = GetTickCount();
+  DWORD before = timeGetTime();
   uint32_t now = host.Milliseconds();
-  DWORD after = GetTickCount();
+  DWORD after = timeGetTime();
   EXPECT_GE(now, before);
   EXPECT_LE(now, after);
 }
