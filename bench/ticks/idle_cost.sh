@@ -6,7 +6,7 @@
 # late each tick started against the moment it was due (median, 99th percentile, maximum) and
 # what the frame-rate read-out shows once Space turns it on. Under Wine it also times the
 # scroller's movement from screenshots.
-#   bench/ticks/idle_cost.sh [SECONDS [native|wine]]     (only the native or the Wine lanes)
+#   bench/ticks/idle_cost.sh [SECONDS [LANES]]   LANES: some of "native wine64 wine32" (all)
 # Lanes: the native program under Xvfb (build/linux) with and without the renderer's wait for
 # the vertical blank, the 64-bit Windows twin under Wine
 # (build/win64), and the 32-bit release under 32-bit Wine (build/win32) when
@@ -286,19 +286,22 @@ wine_server_of() {
 
 say "targets: our loop thread at most 5 % of a core natively and at most 10 % under Wine with"
 say "the Wine server; tick lateness at most 1 ms at the 99th percentile; the read-out shows 67."
-if [ "${2:-}" != wine ]; then
+readonly LANES=${2:-native wine64 wine32}
+if [[ " $LANES " == *" native "* ]]; then
   native_lane 1
   native_lane 0
 fi
-[ "${2:-}" = native ] && exit 0
-wine_lane "64-bit Windows twin under Wine" "$BUILD_ROOT/win64" 172
-if [ -z "${VELQUOR_WINE32_LOADER:-}" ]; then
-  say "== 32-bit release under 32-bit Wine: skipped (VELQUOR_WINE32_LOADER is not set)"
-elif [ ! -x "$VELQUOR_WINE32_LOADER" ]; then
-  say "== 32-bit release under 32-bit Wine: skipped ($VELQUOR_WINE32_LOADER is not a program)"
-else
-  VELQUOR_WINE_LOADER="$VELQUOR_WINE32_LOADER" WINEARCH=win32 \
-    WINELOADER="$VELQUOR_WINE32_LOADER" WINESERVER=/usr/lib/wine/wineserver64 \
-    wine_lane "32-bit release under 32-bit Wine" "$BUILD_ROOT/win32" 174
+[[ " $LANES " == *" wine64 "* ]] &&
+  wine_lane "64-bit Windows twin under Wine" "$BUILD_ROOT/win64" 172
+if [[ " $LANES " == *" wine32 "* ]]; then
+  if [ -z "${VELQUOR_WINE32_LOADER:-}" ]; then
+    say "== 32-bit release under 32-bit Wine: skipped (VELQUOR_WINE32_LOADER is not set)"
+  elif [ ! -x "$VELQUOR_WINE32_LOADER" ]; then
+    say "== 32-bit release under 32-bit Wine: skipped ($VELQUOR_WINE32_LOADER is not a program)"
+  else
+    VELQUOR_WINE_LOADER="$VELQUOR_WINE32_LOADER" WINEARCH=win32 \
+      WINELOADER="$VELQUOR_WINE32_LOADER" WINESERVER=/usr/lib/wine/wineserver64 \
+      wine_lane "32-bit release under 32-bit Wine" "$BUILD_ROOT/win32" 174
+  fi
 fi
 exit 0
