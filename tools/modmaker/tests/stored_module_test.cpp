@@ -1,15 +1,19 @@
 // Checks the committed module on its own terms, reading its bytes without the writer: the layout
-// the intro's player and any other ProTracker player expect, and that two independent players
-// load it as a four-channel song of the intended length.
+// the intro's player and any other ProTracker player expect, that two independent players
+// load it as a four-channel song of the intended length, and how the intro's own player sounds
+// it: both sides equally loud, and a loop that goes round without a seam.
 #include <gtest/gtest.h>
 #include <libopenmpt/libopenmpt.h>
 #include <xmp.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "player.h"
 
 namespace {
 
@@ -103,6 +107,67 @@ TEST_F(StoredModule, LibxmpLoadsItAsProTracker) {
   EXPECT_NE(std::string(info.mod->type).find("M.K."), std::string::npos) << info.mod->type;
   xmp_release_module(context);
   xmp_free_context(context);
+}
+
+// The intro's own player, with the intro's flags, renders the song once and then `extra` frames of
+// its second time round.
+std::vector<int16_t> RenderOnceAndOn(const std::vector<uint8_t>& module, uint64_t extra,
+                                     uint64_t* song_frames) {
+  using namespace velquor::music;
+  Player player;
+  if (player.Load(module.data(), module.size()) != LoadError::kNone) return {};
+  player.SetFlags(kFlagRamp | kFlagLoop | kFlagStopOnJump);
+  *song_frames = player.LengthInFrames();
+  std::vector<int16_t> frames(2 * (*song_frames + extra));
+  player.Render(frames.data(), *song_frames + extra);
+  return frames;
+}
+
+// The mean power of `count` values, given the sum of their squares, in dB of full scale.
+double Decibels(double sum_of_squares, size_t count) {
+  return 10 * std::log10(sum_of_squares / static_cast<double>(count) / (32768.0 * 32768.0));
+}
+
+double SideLevel(const std::vector<int16_t>& frames, uint64_t frame_count, int side) {
+  double sum = 0;
+  for (uint64_t frame = 0; frame < frame_count; ++frame) {
+    const double value = frames[2 * frame + side];
+    sum += value * value;
+  }
+  return Decibels(sum, frame_count);
+}
+
+// The first bar: 16 rows of six ticks of 882 frames, at the song's speed 6 and tempo 125.
+constexpr uint64_t kBarFrames = 16 * 6 * 882;
+
+TEST_F(StoredModule, BothSidesCarryTheSameWeight) {
+  uint64_t song_frames = 0;
+  const std::vector<int16_t> frames = RenderOnceAndOn(bytes_, 0, &song_frames);
+  ASSERT_GT(song_frames, 0u);
+  const double left = SideLevel(frames, song_frames, 0);
+  const double right = SideLevel(frames, song_frames, 1);
+  EXPECT_NEAR(left, right, 2.0) << "left " << left << " dBFS, right " << right << " dBFS";
+}
+
+// Nothing of the song's end may ring on into its second time round: the first bar sounds as it
+// did the first time, but for the few milliseconds in which cut notes fade out.
+TEST_F(StoredModule, SecondTimeRoundOpensLikeTheFirst) {
+  uint64_t song_frames = 0;
+  const std::vector<int16_t> frames = RenderOnceAndOn(bytes_, kBarFrames, &song_frames);
+  ASSERT_GT(song_frames, kBarFrames);
+  double first = 0;
+  double difference = 0;
+  for (size_t i = 0; i < 2 * kBarFrames; ++i) {
+    const double value = frames[i];
+    const double again = frames[2 * song_frames + i];
+    first += value * value;
+    difference += (again - value) * (again - value);
+  }
+  const double first_level = Decibels(first, 2 * kBarFrames);
+  const double difference_level = Decibels(difference, 2 * kBarFrames);
+  EXPECT_LT(difference_level, first_level - 30)
+      << "the first bar is at " << first_level << " dBFS, its difference the second time round at "
+      << difference_level << " dBFS";
 }
 
 }  // namespace
