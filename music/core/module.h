@@ -1,5 +1,6 @@
 // A four-channel ProTracker module after loading: read-only, every length and loop already made
-// safe, so that the sequencer and the mixer can use it without checking anything again. Sample
+// safe, so that the sequencer and the mixer can use it without checking anything again (only
+// EFx, invert loop, rewrites sample bytes in place while the song plays, as on the Amiga). Sample
 // data lives in one block of memory; each sample is a range of it. Patterns stay in the file's
 // packed four-byte cells and are unpacked one row at a time.
 #pragma once

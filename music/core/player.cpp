@@ -3,58 +3,10 @@
 
 #include <new>
 
-#include "mixer.h"
-#include "module.h"
-#include "sequencer.h"
+#include "player_state.h"
 #include "song_length.h"
-#include "tick_clock.h"
-#include "voice.h"
 
 namespace velquor::music {
-
-struct Player::State {
-  Module module;
-  bool loaded = false;
-  Sequencer sequencer;
-  Voice voices[kChannels];
-  Mixer mixer;
-  TickClock clock;
-  uint32_t frames_left_in_tick = 0;
-  uint32_t flags = 0;
-  bool ended = false;
-  RowListener listener = nullptr;
-  void* listener_user = nullptr;
-
-  void Restart() {
-    sequencer.Reset(&module);
-    sequencer.SetStopOnJump((flags & kFlagStopOnJump) != 0);
-    for (Voice& voice : voices) voice = Voice{};
-    clock = TickClock{};
-    frames_left_in_tick = 0;
-    ended = false;
-  }
-
-  void Notify(Position position, bool song_ended) const {
-    if (listener != nullptr) listener(listener_user, position, song_ended);
-  }
-
-  // Plays the next tick; false when the song has ended and does not loop.
-  bool NextTick() {
-    TickEvent event = sequencer.Tick(voices);
-    if (event.song_end) {
-      Notify(sequencer.PlayedPosition(), true);
-      if ((flags & kFlagLoop) == 0) {
-        ended = true;
-        return false;
-      }
-      sequencer.ForgetPlayedRows();
-      event = sequencer.Tick(voices);
-    }
-    if (event.new_row) Notify(sequencer.PlayedPosition(), false);
-    frames_left_in_tick = clock.NextTick(sequencer.tempo());
-    return true;
-  }
-};
 
 Player::Player() : state_(new (std::nothrow) State) {}
 
@@ -160,28 +112,6 @@ void Player::SetRowListener(RowListener listener, void* user) {
   if (!state_) return;
   state_->listener = listener;
   state_->listener_user = user;
-}
-
-ChannelState Player::Channel(int channel) const {
-  if (!Loaded() || channel < 0 || channel >= kChannels) return ChannelState{};
-  const Voice& voice = state_->voices[channel];
-  ChannelState result;
-  result.period = voice.period;
-  result.volume = voice.volume;
-  const SampleStream& stream = voice.stream;
-  if (stream.running && stream.playing.Audible() && stream.playing.sample != 0) {
-    result.sample = stream.playing.sample;
-    const Sample& sample = state_->module.samples[stream.playing.sample - 1];
-    result.position =
-        stream.playing.start - sample.start + static_cast<uint32_t>(stream.position >> 32);
-  }
-  return result;
-}
-
-TickState Player::Ticks() const {
-  if (!Loaded()) return TickState{};
-  const Sequencer& sequencer = state_->sequencer;
-  return TickState{sequencer.tick(), sequencer.speed(), sequencer.tempo()};
 }
 
 }  // namespace velquor::music

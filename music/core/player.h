@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "vocabulary.h"
 
@@ -79,6 +80,9 @@ class Player {
   // Read-only views of the playback; channel is 0..3 (anything else reads as silent).
   ChannelState Channel(int channel) const;
   TickState Ticks() const;
+  // The bytes of sample `sample` (1..31) as they play now: EFx (invert loop) changes them as the
+  // song goes. Empty for any other number, or when nothing is loaded.
+  std::span<const int8_t> SampleBytes(int sample) const;
 
  private:
   struct State;

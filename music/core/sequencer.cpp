@@ -26,6 +26,11 @@ int WaveValue(int wave, uint8_t position, uint8_t ramp_position) {
   }
 }
 
+// How far each EFx speed moves an invert loop on per tick: a byte is inverted each time the
+// count passes 128.
+constexpr uint8_t kInvertLoopSteps[16] = {0,  5,  6,  7,  8,  10, 11, 13,
+                                          16, 19, 22, 26, 32, 43, 64, 128};
+
 }  // namespace
 
 Block Sequencer::Channel::TriggerBlock() const {
@@ -38,9 +43,10 @@ Block Sequencer::Channel::LoopBlock() const {
   return Block{loop_start, uint32_t{repeat_words} * 2, sample};
 }
 
-void Sequencer::Reset(const Module* module) {
+void Sequencer::Reset(const Module* module, int8_t* sample_memory) {
   *this = Sequencer();
   module_ = module;
+  sample_memory_ = sample_memory;
   tick_ = speed_ - 1;
 }
 
@@ -157,6 +163,7 @@ void Sequencer::ReadRow(Channel& channel, Voice& voice, int index) {
     } else {
       channel.loop_start = sample.start;
     }
+    channel.invert_at = channel.loop_start;
   }
 
   if (cell.Period() == 0) {
@@ -203,6 +210,7 @@ void Sequencer::Retrigger(Channel& channel, Voice& voice) {
 
 // The effects that act once, when their row is read.
 void Sequencer::RowEffects(Channel& channel, Voice& voice) {
+  InvertLoop(channel);
   const uint8_t parameter = channel.parameter();
   switch (channel.effect()) {
     case 0x9:
@@ -235,6 +243,7 @@ void Sequencer::RowEffects(Channel& channel, Voice& voice) {
 
 // The effects that act on every tick after the first, and on repeats of a delayed row.
 void Sequencer::TickEffects(Channel& channel, Voice& voice) {
+  InvertLoop(channel);
   const uint8_t effect = channel.effect();
   if ((channel.command & 0xFFF) != 0) {
     switch (effect) {
@@ -359,9 +368,15 @@ void Sequencer::ExtendedEffects(Channel& channel, Voice& voice) {
     case 0xE:
       if (tick_ == 0 && delay_left_ == 0) delay_rows_ = value + 1;
       return;
+    case 0xF:
+      // The new speed takes a step at once, on top of the one every row tick takes.
+      if (tick_ == 0) {
+        channel.invert_speed = static_cast<uint8_t>(value);
+        InvertLoop(channel);
+      }
+      return;
     default:
-      // E0x (the Amiga's audio filter), E8x (unused by the tracker) and EFx (invert loop,
-      // which rewrites sample memory) have no effect here.
+      // E0x (the Amiga's audio filter) and E8x (unused by the tracker) have no effect here.
       return;
   }
 }
@@ -387,6 +402,25 @@ void Sequencer::PatternLoop(Channel& channel) {
     const uint16_t entry = play_log_[--play_log_length_];
     played_rows_[entry / kRowsPerPattern] &= ~(uint64_t{1} << (entry % kRowsPerPattern));
     if (entry == loop_start) break;
+  }
+}
+
+// EFx: once set, every tick of every row moves the channel's count on, and each time it passes
+// 128 the next byte of the loop is inverted in memory, for good: a loop that plays on sounds
+// ever more changed. It starts one byte into the loop and wraps at the loop's end.
+void Sequencer::InvertLoop(Channel& channel) {
+  // Speed 0 steps by 0: the count never passes 128.
+  channel.invert_delay =
+      static_cast<uint8_t>(channel.invert_delay + kInvertLoopSteps[channel.invert_speed]);
+  if (channel.invert_delay < 128) return;
+  channel.invert_delay = 0;
+  const uint32_t loop_end = channel.loop_start + uint32_t{channel.repeat_words} * 2;
+  if (++channel.invert_at >= loop_end) channel.invert_at = channel.loop_start;
+  // The tracker wrote wherever the registers pointed, even on a channel that never had a
+  // sample; here nothing outside the samples changes.
+  if (sample_memory_ != nullptr && channel.has_sample &&
+      channel.invert_at < module_->sample_memory_size) {
+    sample_memory_[channel.invert_at] = static_cast<int8_t>(~sample_memory_[channel.invert_at]);
   }
 }
 

@@ -26,8 +26,10 @@ struct TickEvent {
 
 class Sequencer {
  public:
-  // Starts `module` from its first row; `module` must outlive the sequencer's use of it.
-  void Reset(const Module* module);
+  // Starts `module` from its first row; `module` must outlive the sequencer's use of it. EFx
+  // (invert loop) rewrites loops in `sample_memory`, the module's samples as the mixer plays
+  // them, as it rewrote the Amiga's memory; nullptr runs the song without touching any sample.
+  void Reset(const Module* module, int8_t* sample_memory);
 
   // Plays one tick into `voices` (four of them). On song_end nothing changes: call
   // ForgetPlayedRows() to play on from where the song went.
@@ -70,6 +72,9 @@ class Sequencer {
     uint8_t sample_offset = 0;
     uint8_t loop_row = 0;
     uint8_t loop_count = 0;
+    uint8_t invert_speed = 0;  // EFx: 0 (off) .. 15, kept until the next EFx
+    uint8_t invert_delay = 0;  // counts up to the next byte to invert
+    uint32_t invert_at = 0;    // the byte of the loop inverted last
 
     uint8_t effect() const { return (command >> 8) & 0xF; }
     uint8_t parameter() const { return command & 0xFF; }
@@ -90,11 +95,13 @@ class Sequencer {
   void Arpeggio(Channel& channel, Voice& voice);
   void PatternLoop(Channel& channel);
   void SampleOffset(Channel& channel);
+  void InvertLoop(Channel& channel);
   void SetSpeed(Channel& channel);
   void NextPosition();
   bool RowPlayed(int order, int row) const;
 
   const Module* module_ = nullptr;
+  int8_t* sample_memory_ = nullptr;
   Channel channels_[kChannels];
   int order_ = 0;  // the row the next row-tick reads
   int row_ = 0;

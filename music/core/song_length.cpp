@@ -15,7 +15,8 @@ constexpr uint64_t kTenMinutes = uint64_t{kSampleRate} * 600;
 
 uint64_t SongLengthInFrames(const Module& module) {
   Sequencer sequencer;
-  sequencer.Reset(&module);
+  // Timing only: the samples stay as they are.
+  sequencer.Reset(&module, nullptr);
   Voice voices[kChannels];
   TickClock clock;
   uint64_t frames = 0;

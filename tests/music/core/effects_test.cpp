@@ -1,6 +1,7 @@
 // Effects tick by tick: each case is a few rows on channel 0 of a built module, and what the sound
 // chip hears after every tick (period and volume, and where asked the byte position in the
-// sample), worked out by hand from how ProTracker runs each effect.
+// sample and how many sample bytes the effects have rewritten), worked out by hand from how
+// ProTracker runs each effect.
 #include <gtest/gtest.h>
 
 #include "module_builder.h"
@@ -28,7 +29,18 @@ struct TickState {
   int volume;
   int position = -1;  // bytes into the sample; -1 = not checked
   int sample = -1;    // the sample whose bytes play (0: none); -1 = not checked
+  int inverted = -1;  // bytes of all samples that differ from the file's; -1 = not checked
 };
+
+// The samples below hold the builder's bytes 1..100 over and over.
+int InvertedBytes(const Player& player) {
+  int inverted = 0;
+  for (int sample = 1; sample <= 5; ++sample) {
+    const std::span<const int8_t> bytes = player.SampleBytes(sample);
+    for (size_t i = 0; i < bytes.size(); ++i) inverted += bytes[i] != 1 + static_cast<int>(i % 100);
+  }
+  return inverted;
+}
 
 struct EffectCase {
   const char* name;
@@ -64,6 +76,9 @@ TEST_P(EffectTicks, ChipStateAfterEachTick) {
           << "position after tick " << tick;
     }
     if (want.sample >= 0) EXPECT_EQ(got.sample, want.sample) << "sample after tick " << tick;
+    if (want.inverted >= 0) {
+      EXPECT_EQ(InvertedBytes(player), want.inverted) << "inverted bytes after tick " << tick;
+    }
   }
 }
 
@@ -126,6 +141,35 @@ const EffectCase kCases[] = {
      {{113, V}, {0, V}, {401, V}, {113, V}}},
     {"SetVolumeClampsTo64", {{0, {kC2, 1, 0xC, 0x50}}}, {{428, 64}, {428, 64}}},
     {"NoteCutOnItsTick", {{0, {kC2, 1, 0xE, 0xC2}}}, {{428, V}, {428, V}, {428, 0}, {428, 0}}},
+    // At speed F a byte a tick, from the row's own tick on and through the next row, until EF0.
+    {"InvertLoopEveryTickUntilEF0",
+     {{0, {kC2, 3, 0xE, 0xFF}}, {2, {0, 0, 0xE, 0xF0}}},
+     {{428, 64, -1, 3, 1},
+      {428, 64, -1, 3, 2},
+      {428, 64, -1, 3, 3},
+      {428, 64, -1, 3, 4},
+      {428, 64, -1, 3, 5},
+      {428, 64, -1, 3, 6},
+      {428, 64, -1, 3, 7},
+      {428, 64, -1, 3, 8},
+      {428, 64, -1, 3, 9},
+      {428, 64, -1, 3, 10},
+      {428, 64, -1, 3, 11},
+      {428, 64, -1, 3, 12},
+      {428, 64, -1, 3, 13},
+      {428, 64, -1, 3, 13},
+      {428, 64, -1, 3, 13}}},
+    // At speed 8 a byte every eighth step; a row that sets the speed again takes two steps.
+    {"InvertLoopSlowlyTwoStepsOnAnEFxRow",
+     {{0, {kC2, 3, 0xE, 0xF8}}, {1, {0, 0, 0xE, 0xF8}}},
+     {{428, 64, -1, 3, 0},
+      {428, 64, -1, 3, 0},
+      {428, 64, -1, 3, 0},
+      {428, 64, -1, 3, 0},
+      {428, 64, -1, 3, 0},
+      {428, 64, -1, 3, 0},
+      {428, 64, -1, 3, 1},
+      {428, 64, -1, 3, 1}}},
     {"FinePortamentoOnceOnFirstTick", {{0, {kC2, 1, 0xE, 0x12}}}, {{426, V}, {426, V}, {426, V}}},
     {"FineVolumeUpAndDown",
      {{0, {kC2, 1, 0xE, 0xA4}}, {1, {0, 0, 0xE, 0xB8}}},

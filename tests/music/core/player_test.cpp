@@ -199,6 +199,34 @@ TEST(Player, LengthScanEndsOnEndlessLoops) {
   EXPECT_LT(length, uint64_t{44100} * 3600 * 10);
 }
 
+// EFx inverts the loop's bytes one after another from its second byte, wraps at its end, and
+// leaves the rest of the sample alone; measuring the song's length inverts nothing.
+TEST(Player, InvertLoopWrapsWithinTheLoop) {
+  constexpr int kLoopStart = 100;
+  constexpr int kLoopLength = 10;
+  const std::vector<uint8_t> song =
+      ModuleBuilder()
+          .Sample(1,
+                  SampleSetup{.length = 200, .loop_start = kLoopStart, .loop_length = kLoopLength})
+          .Note(0, 0, 0, NoteEntry{kC2, 1, 0xE, 0xFF})
+          .Build();
+  Player player;
+  ASSERT_EQ(player.Load(song.data(), song.size()), LoadError::kNone);
+  auto stored = [](int i) { return static_cast<int8_t>(1 + i % 100); };
+  player.LengthInFrames();
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(player.SampleBytes(1)[i], stored(i)) << "byte " << i;
+  // Eleven ticks: bytes 101 to 109, then 100, then 101 back again.
+  player.Render(nullptr, 11 * 882);
+  const std::span<const int8_t> played = player.SampleBytes(1);
+  ASSERT_EQ(played.size(), 200u);
+  for (int i = 0; i < 200; ++i) {
+    const bool inverted = i >= kLoopStart && i < kLoopStart + kLoopLength && i != kLoopStart + 1;
+    EXPECT_EQ(played[i], inverted ? ~stored(i) : stored(i)) << "byte " << i;
+  }
+  EXPECT_TRUE(player.SampleBytes(0).empty());
+  EXPECT_TRUE(player.SampleBytes(32).empty());
+}
+
 TEST(Player, ChannelOutOfRangeReadsSilent) {
   const std::vector<uint8_t> song = TwoOrderSong();
   Player player;
