@@ -21,8 +21,9 @@ class ModuleSource {
   // length bytes from offset in memory; BASSMOD_ERROR_PARAMETER when there is nothing to read.
   int32_t FromMemory(const void* memory, uint32_t offset, uint32_t length);
   // length bytes (0: all that follows) from offset in the file at path. BASSMOD_ERROR_FILEOPEN
-  // when it cannot be read, _PARAMETER when the range is not in the file, _FORMAT when it is
-  // empty or too large to be a module, _MEMORY.
+  // when it is not a regular file (a pipe, device or directory) or cannot be read, _PARAMETER
+  // when the range is not in the file, _FORMAT when it is empty or too large to be a module,
+  // _MEMORY.
   int32_t FromFile(const char* path, uint32_t offset, uint32_t length);
 
   const uint8_t* data() const { return data_; }

@@ -249,6 +249,9 @@ static void test_failed_loads_keep_the_music(void) {
 
   const uint32_t size = (uint32_t)module.size;
   static const char* const missing = "entry_points_no_such_file.mod";
+  /* Reading either would wait for a writer or never end: both are refused before any read. */
+  const char* const pipe = open_idle_pipe();
+  CHECK(pipe != NULL);
   const struct {
     const char* what;
     BASSMOD_BOOL mem;
@@ -264,6 +267,8 @@ static void test_failed_loads_keep_the_music(void) {
       {"no path", 0, NULL, 0, 0, 0, BASSMOD_ERROR_PARAMETER},
       {"missing file", 0, missing, 0, 0, 0, BASSMOD_ERROR_FILEOPEN},
       {"a directory", 0, ".", 0, 0, 0, BASSMOD_ERROR_FILEOPEN},
+      {"a pipe", 0, pipe != NULL ? pipe : missing, 0, 0, 0, BASSMOD_ERROR_FILEOPEN},
+      {"a device", 0, harness_null_device, 0, 0, 0, BASSMOD_ERROR_FILEOPEN},
       {"offset past the end", 0, "entry_points_kept.mod", size + 1, 0, 0, BASSMOD_ERROR_PARAMETER},
       {"length past the end", 0, "entry_points_kept.mod", 1, size, 0, BASSMOD_ERROR_PARAMETER},
       {"empty file", 0, "entry_points_empty.mod", 0, 0, 0, BASSMOD_ERROR_FORMAT},
@@ -285,6 +290,7 @@ static void test_failed_loads_keep_the_music(void) {
     CHECK(strcmp(BASSMOD_MusicGetName(), "kept") == 0);
     CHECK_EQUAL(BASSMOD_MusicGetPosition(), BASSMOD_POSITION(2, 5));
   }
+  close_idle_pipe();
   CHECK(BASSMOD_MusicFree());
   free_test_module(&module);
 }

@@ -5,7 +5,9 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 #endif
 
 static int passed_count;
@@ -50,3 +52,32 @@ int wait_until(int (*condition)(void* argument), void* argument, unsigned timeou
   }
   return condition(argument);
 }
+
+#ifdef _WIN32
+const char* const harness_null_device = "NUL";
+static const char idle_pipe_path[] = "\\\\.\\pipe\\velquor_idle_pipe";
+static HANDLE idle_pipe = INVALID_HANDLE_VALUE;
+
+const char* open_idle_pipe(void) {
+  idle_pipe = CreateNamedPipeA(idle_pipe_path, PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 1, 4096, 4096,
+                               0, NULL);
+  return idle_pipe == INVALID_HANDLE_VALUE ? NULL : idle_pipe_path;
+}
+
+void close_idle_pipe(void) {
+  if (idle_pipe != INVALID_HANDLE_VALUE) CloseHandle(idle_pipe);
+  idle_pipe = INVALID_HANDLE_VALUE;
+}
+#else
+const char* const harness_null_device = "/dev/null";
+static const char idle_pipe_path[] = "harness_idle_pipe";
+
+const char* open_idle_pipe(void) {
+  unlink(idle_pipe_path);
+  return mkfifo(idle_pipe_path, 0600) == 0 ? idle_pipe_path : NULL;
+}
+
+void close_idle_pipe(void) {
+  unlink(idle_pipe_path);
+}
+#endif

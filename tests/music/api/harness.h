@@ -24,4 +24,11 @@ void sleep_milliseconds(unsigned milliseconds);
 /* Polls condition(argument) every millisecond until it holds (1) or timeout passes (0). */
 int wait_until(int (*condition)(void* argument), void* argument, unsigned timeout_milliseconds);
 
+/* A named pipe that nothing ever writes to, for loads that must refuse it rather than wait for
+ * a writer: its path, or NULL when it cannot be made. close_idle_pipe removes it again. */
+const char* open_idle_pipe(void);
+void close_idle_pipe(void);
+/* A device, which reads as empty and never ends: "NUL" on Windows, "/dev/null" elsewhere. */
+extern const char* const harness_null_device;
+
 #endif
