@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
                                            .Note(0, 2, 1, NoteEntry{404, 2, 0xC, 0x30})
                                            .Note(0, 3, 1, NoteEntry{0, 1, 0xE, 0x91})
                                            .Note(0, 4, 2, NoteEntry{320, 3, 0xA, 0x0F})
+                                           .Note(0, 5, 3, NoteEntry{428, 3, 0xE, 0xF7})
                                            .Build());
   if (!ok) std::fprintf(stderr, "could not write the corpus into %s\n", folder.c_str());
   return ok ? 0 : 1;
