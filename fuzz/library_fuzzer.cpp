@@ -86,6 +86,17 @@ class Script {
 const uint8_t* input_data = nullptr;
 size_t input_size = 0;
 
+// Loading a hostile module may take the length scan's whole bound, twice, and is slow under the
+// sanitizers: a few loads per input keep every run quick.
+constexpr int kMostLoads = 4;
+int loads_left = 0;
+
+bool TakeLoad() {
+  if (loads_left == 0) return false;
+  --loads_left;
+  return true;
+}
+
 // What a sync callback does besides being called: its user pointer is one of these.
 enum CallbackAction : uintptr_t {
   kJustReturn,
@@ -117,7 +128,9 @@ void BASSMOD_CALL OnSync(uint32_t sync, uint32_t data, void* user) {
       BASSMOD_MusicFree();
       break;
     case kReloadWhole:
-      BASSMOD_MusicLoad(1, input_data, 0, static_cast<uint32_t>(input_size), BASSMOD_MUSIC_LOOP);
+      if (TakeLoad()) {
+        BASSMOD_MusicLoad(1, input_data, 0, static_cast<uint32_t>(input_size), BASSMOD_MUSIC_LOOP);
+      }
       break;
     case kSetAnotherSync:
       BASSMOD_MusicSetSync(BASSMOD_SYNC_POSITION, BASSMOD_POSITION(0, BASSMOD_POSITION_ANY), OnSync,
@@ -158,6 +171,7 @@ constexpr size_t kMostFrames = 8 * 44100;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   input_data = data;
   input_size = size;
+  loads_left = kMostLoads;
   Script script(data, size);
   // Device -1 is the hand-driven one; the "no sound" device would play on a thread of its own.
   if (!BASSMOD_Init(-1, 44100, 0)) return 0;
@@ -170,7 +184,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint32_t offset = script.Choice() ? script.UpTo(static_cast<uint32_t>(size)) : 0;
         const uint32_t rest = static_cast<uint32_t>(size) - offset;
         const uint32_t length = script.Choice() ? script.UpTo(rest) : rest;
-        BASSMOD_MusicLoad(1, data, offset, length, SomeFlags(script));
+        const uint32_t flags = SomeFlags(script);
+        if (TakeLoad()) BASSMOD_MusicLoad(1, data, offset, length, flags);
         break;
       }
       case 1:
