@@ -11,5 +11,11 @@ function(velquor_product_flags target)
     target_compile_options(${target} PRIVATE -Os -ffunction-sections -fdata-sections
       -fno-asynchronous-unwind-tables -fno-unwind-tables)
     target_link_options(${target} PRIVATE -static -s -Wl,--gc-sections)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+      # Fewer, fuller sections: each one is padded to 512 bytes in the file (see the script).
+      set(script ${CMAKE_SOURCE_DIR}/cmake/pe-i386-compact.ld)
+      target_link_options(${target} PRIVATE -Wl,-T,${script})
+      set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
+    endif()
   endif()
 endfunction()
