@@ -11,5 +11,14 @@ function(velquor_product_flags target)
     target_compile_options(${target} PRIVATE -Os -ffunction-sections -fdata-sections
       -fno-asynchronous-unwind-tables -fno-unwind-tables)
     target_link_options(${target} PRIVATE -static -s -Wl,--gc-sections)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+      # Windows promises 4-byte stack alignment only; the compiler still realigns the few
+      # functions that need more, and the rest lose their padding (about 500 bytes of code).
+      target_compile_options(${target} PRIVATE -mpreferred-stack-boundary=2)
+      # Fewer, fuller sections: each one is padded to 512 bytes in the file (see the script).
+      set(script ${CMAKE_SOURCE_DIR}/cmake/pe-i386-compact.ld)
+      target_link_options(${target} PRIVATE -Wl,-T,${script})
+      set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
+    endif()
   endif()
 endfunction()
