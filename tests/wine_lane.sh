@@ -12,6 +12,8 @@ readonly WINE_SERVER=/usr/lib/wine/wineserver64
 case "$WINE_LANE" in
 win64)
   readonly WINE_LOADER=/usr/lib/wine/wine64
+  # Whatever a 32-bit run around this one chose is not for this one.
+  unset WINELOADER WINESERVER WINEARCH
   ;;
 win32)
   readonly WINE_LOADER=${VELQUOR_WINE32_DIR:-}/wine32/usr/lib/wine/wine

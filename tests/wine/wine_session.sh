@@ -114,6 +114,16 @@ make_prefix() {
   "$WINE_SERVER" -w
 }
 
+# sound_into_file FILE: ALSA's default device, which Wine's waveOut plays to, writes the raw
+# sound into FILE; through HOME, so this is done before the prefix's programs start.
+sound_into_file() {
+  open_session_dir
+  mkdir -p "$SESSION_DIR/home"
+  printf 'pcm.!default { type file; slave.pcm "null"; file "%s"; format "raw" }\n' "$1" \
+    >"$SESSION_DIR/home/.asoundrc"
+  export HOME="$SESSION_DIR/home"
+}
+
 # Every program of the prefix then runs inside a Wine desktop of this size (e.g. 640x480).
 use_virtual_desktop() {
   "$WINE_LOADER" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1

@@ -23,15 +23,17 @@ missing=$(wine_lane_missing)
 open_session_dir
 session=$SESSION_DIR
 program_dir="$session/program"
-mkdir -p "$program_dir" "$session/home"
+mkdir -p "$program_dir"
 "$compiler" -std=c11 -Wall -Wextra -pedantic -O2 -I"$header_dir" -I"$source_dir" \
   -o "$program_dir/$name.exe" "$source_dir/$name.c" "$source_dir/harness.c" \
   "$source_dir/test_module.c" "$music_dir/libBassMod.dll.a" || exit 1
 cp "$music_dir/BassMod.dll" "$program_dir/"
 
 if [ "$mode" = sound ]; then
-  printf 'pcm.!default { type file; slave.pcm "null"; file "%s"; format "raw" }\n' \
-    "$session/audio.raw" >"$session/home/.asoundrc"
+  sound_into_file "$session/audio.raw"
+else
+  mkdir -p "$session/home"
+  export HOME="$session/home"
 fi
 arguments=()
 for argument in "$@"; do
@@ -40,7 +42,6 @@ for argument in "$@"; do
 done
 
 unset DISPLAY
-export HOME="$session/home"
 make_prefix
 cd "$program_dir" || exit 1
 # ALSA's complaints about the missing sound card are expected here and say nothing.
