@@ -21,7 +21,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 seeds="$here/corpus"
 oddities="$here/../../shared/conformance/loader-oddities"
-[ -d "$oddities" ] && seeds="$seeds $oddities"
+if [ -d "$oddities" ]; then
+  seeds="$seeds $oddities"
+else
+  echo "no conformance modules at $oddities (see the README): fuzzing from the corpus alone"
+fi
 # shellcheck disable=SC2086
 "$fuzzer" -seed=1 -runs="$runs" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
   -artifact_prefix="$here/regressions/" "$work" $seeds
