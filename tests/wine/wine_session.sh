@@ -125,11 +125,20 @@ sound_into_file() {
 }
 
 # Every program of the prefix then runs inside a Wine desktop of this size (e.g. 640x480).
+# The settings are checked in the prefix's user registry file, which the server writes as it
+# ends, and made again if missing: on a busy machine a program once saw only the X screen's own
+# modes, as it does without them, while `reg` reports nothing here.
 use_virtual_desktop() {
-  "$WINE_LOADER" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-  "$WINE_LOADER" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$1" /f \
-    >/dev/null 2>&1
-  "$WINE_SERVER" -w
+  local attempt
+  for attempt in 1 2 3; do
+    "$WINE_LOADER" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+    "$WINE_LOADER" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$1" /f \
+      >/dev/null 2>&1
+    "$WINE_SERVER" -w
+    grep -qxF '"Desktop"="Default"' "$WINEPREFIX/user.reg" &&
+      grep -qxF "\"Default\"=\"$1\"" "$WINEPREFIX/user.reg" && return
+  done
+  fail "the Wine desktop of $1 could not be set in the prefix"
 }
 
 # launch_intro EXE: starts the program directly, so that its own exit status comes back; its
