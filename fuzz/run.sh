@@ -20,7 +20,7 @@ module_seeds="$here/corpus"
 if [ -n "$shared" ] && [ -d "$oddities" ]; then
   module_seeds="$module_seeds $oddities"
 else
-  echo "no shared loader-oddities at '$oddities': fuzzing from fuzz/corpus alone" >&2
+  echo "no shared loader-oddities at '$oddities': fuzzing from fuzz/corpus alone (see the README)" >&2
 fi
 
 work=$(mktemp -d)

@@ -10,8 +10,8 @@
 # Lanes: the native program under Xvfb (build/linux) with and without the renderer's wait for
 # the vertical blank, the 64-bit Windows twin under Wine
 # (build/win64), and the 32-bit release under 32-bit Wine (build/win32) when
-# VELQUOR_WINE32_LOADER names a 32-bit Wine loader that this machine can run. A lane whose build
-# or tools are missing says so and is skipped. VELQUOR_BUILD_ROOT overrides build/. The native
+# VELQUOR_WINE32_DIR names where scripts/setup-wine32 put it (/opt/velquor-wine32 for the test
+# command). A lane whose build or tools are missing says so and is skipped. VELQUOR_BUILD_ROOT overrides build/. The native
 # lane uses SDL's dummy audio driver unless SDL_AUDIODRIVER says otherwise.
 # A benchmark, not a test: it prints figures and the targets beside them and always ends with 0.
 set -u
@@ -292,16 +292,7 @@ if [[ " $LANES " == *" native "* ]]; then
   native_lane 0
 fi
 [[ " $LANES " == *" wine64 "* ]] &&
-  wine_lane "64-bit Windows twin under Wine" "$BUILD_ROOT/win64" 172
-if [[ " $LANES " == *" wine32 "* ]]; then
-  if [ -z "${VELQUOR_WINE32_LOADER:-}" ]; then
-    say "== 32-bit release under 32-bit Wine: skipped (VELQUOR_WINE32_LOADER is not set)"
-  elif [ ! -x "$VELQUOR_WINE32_LOADER" ]; then
-    say "== 32-bit release under 32-bit Wine: skipped ($VELQUOR_WINE32_LOADER is not a program)"
-  else
-    VELQUOR_WINE_LOADER="$VELQUOR_WINE32_LOADER" WINEARCH=win32 \
-      WINELOADER="$VELQUOR_WINE32_LOADER" WINESERVER=/usr/lib/wine/wineserver64 \
-      wine_lane "32-bit release under 32-bit Wine" "$BUILD_ROOT/win32" 174
-  fi
-fi
+  VELQUOR_WINE_LANE=win64 wine_lane "64-bit Windows twin under Wine" "$BUILD_ROOT/win64" 172
+[[ " $LANES " == *" wine32 "* ]] &&
+  VELQUOR_WINE_LANE=win32 wine_lane "32-bit release under 32-bit Wine" "$BUILD_ROOT/win32" 174
 exit 0

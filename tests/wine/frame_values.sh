@@ -35,6 +35,19 @@ frame_values() {
     }' >"$2"
 }
 
+# frame_keys PICTURE...: one line per 320x240 picture, in order: a digest of its pixels as the
+# RGB565 values drawn. Cutting each channel to its top 5, 6 and 5 bits (masking the bytes) makes
+# two pictures of the same frame alike however they were widened.
+frame_keys() {
+  convert "$@" -alpha off -depth 8 rgb:- | perl -e '
+    use Digest::MD5 qw(md5_hex);
+    binmode STDIN;
+    my $mask = "\xf8\xfc\xf8" x (320 * 240);
+    while (read(STDIN, my $frame, length $mask) == length $mask) {
+      print md5_hex($frame & $mask), "\n";
+    }'
+}
+
 # values_in_box VALUES "LEFT TOP RIGHT BOTTOM": the lines of the pixels inside the box.
 values_in_box() {
   local left top right bottom

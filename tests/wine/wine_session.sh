@@ -1,15 +1,13 @@
-# Sourced by each test that runs the 64-bit Windows build under Wine. It starts a private X
-# server and a fresh Wine prefix, runs the intro in them, looks at the screen, and removes
-# everything it started when the test ends, whatever the outcome. Tests may run in parallel:
-# each passes its own display number, and each session has its own prefix.
+# Sourced by each test that runs a Windows build under Wine (the 32-bit release or its 64-bit
+# twin, as VELQUOR_WINE_LANE says). It starts a private X server and a fresh Wine prefix, runs
+# the intro in them, looks at the screen, and removes everything it started when the test ends,
+# whatever the outcome, a time-out's signal included. Tests may run in parallel: each passes its
+# own display number, and each session has its own prefix.
 #
 # Exit status 77 tells CTest the test was skipped (no Windows build, or a tool is missing).
 
 source "$(dirname "${BASH_SOURCE[0]}")/../x_server.sh"
-
-# VELQUOR_WINE_LOADER: another loader, such as a 32-bit one for the release.
-readonly WINE_LOADER=${VELQUOR_WINE_LOADER:-/usr/lib/wine/wine64}
-readonly WINE_SERVER=/usr/lib/wine/wineserver64
+source "$(dirname "${BASH_SOURCE[0]}")/../wine_lane.sh"
 # The application title, which is the caption of the intro's error boxes, as the intro's
 # source sets it.
 INTRO_TITLE=$(sed -n 's/.*kApplicationTitle = "\(.*\)";.*/\1/p' \
@@ -18,6 +16,7 @@ readonly INTRO_TITLE
 
 SESSION_DIR=""
 SESSION_PREFIX=""
+WATCHDOG_PID=""
 XVFB_PID=""
 INTRO_PID=""
 INTRO_STATUS=""
@@ -35,10 +34,12 @@ fail() {
 # Checks that the Windows build and the tools exist; skips the test otherwise.
 require_session_tools() {
   local exe="$1"
-  [ -n "$exe" ] || skip "VELQUOR_WIN64_DIR is not set: configure with -DVELQUOR_WIN64_DIR=<64-bit Windows build dir>"
-  [ -f "$exe" ] || skip "$exe not found: build the 64-bit Windows twin first"
+  [ -n "$exe" ] || skip "no $WINE_LANE build: configure with -DVELQUOR_${WINE_LANE^^}_DIR=<its build dir>"
+  [ -f "$exe" ] || skip "$exe not found: build the $WINE_LANE preset first"
   [ -n "$INTRO_TITLE" ] || fail "no kApplicationTitle found in src/intro/identity.h"
-  [ -x "$WINE_LOADER" ] || skip "$WINE_LOADER not found (apt-get install wine64)"
+  local missing
+  missing=$(wine_lane_missing)
+  [ -z "$missing" ] || skip "$missing"
   local tool
   for tool in Xvfb xwininfo xwd convert xdotool; do
     command -v "$tool" >/dev/null || skip "$tool not found (apt-get install xvfb x11-apps imagemagick xdotool)"
@@ -46,6 +47,10 @@ require_session_tools() {
 }
 
 end_session() {
+  if [ -n "$WATCHDOG_PID" ]; then
+    kill "$WATCHDOG_PID" 2>/dev/null
+    wait "$WATCHDOG_PID" 2>/dev/null
+  fi
   if [ -n "$INTRO_PID" ] && kill -0 "$INTRO_PID" 2>/dev/null; then
     kill "$INTRO_PID" 2>/dev/null
   fi
@@ -58,12 +63,35 @@ end_session() {
   [ -n "$SESSION_DIR" ] && rm -rf "$SESSION_DIR"
 }
 
+# open_session_dir: the session's own directory (a prefix takes 0.5-0.7 GB), removed with
+# everything in it when the test ends. CTest's time-out kills in a way no script can answer, so
+# a test that runs past VELQUOR_WINE_TEST_SECONDS (set below that time-out) fails by itself
+# first: the script is told to end, and the session's Wine processes, which it may be waiting
+# for, are ended.
+open_session_dir() {
+  [ -z "$SESSION_DIR" ] || return 0
+  SESSION_DIR=$(mktemp -d /tmp/velquor-wine.XXXXXX)
+  trap end_session EXIT
+  trap 'exit 1' TERM INT HUP
+  local seconds=${VELQUOR_WINE_TEST_SECONDS:-} script=$$
+  [ -n "$seconds" ] || return 0
+  (
+    trap 'kill "$sleeper" 2>/dev/null; exit 0' TERM
+    sleep "$seconds" &
+    sleeper=$!
+    wait "$sleeper"
+    echo "FAILED: the test did not end within $seconds s"
+    kill -TERM "$script"
+    WINEPREFIX="$SESSION_DIR/prefix" "$WINE_SERVER" -k 2>/dev/null
+  ) &
+  WATCHDOG_PID=$!
+}
+
 # start_session DISPLAY_NUMBER SCREEN: an X server with one screen (e.g. 640x480x24) and a new
 # prefix.
 start_session() {
   local display_number="$1" screen="$2"
-  SESSION_DIR=$(mktemp -d /tmp/velquor-wine.XXXXXX)
-  trap end_session EXIT
+  open_session_dir
   start_x_server "$display_number" "$screen" "$SESSION_DIR/xvfb.log" ||
     fail "no X server could be started near display :$display_number"
   make_prefix
@@ -71,10 +99,7 @@ start_session() {
 
 # A fresh Wine prefix inside the session; programs without windows need nothing else.
 make_prefix() {
-  if [ -z "$SESSION_DIR" ]; then
-    SESSION_DIR=$(mktemp -d /tmp/velquor-wine.XXXXXX)
-    trap end_session EXIT
-  fi
+  open_session_dir
   SESSION_PREFIX="$SESSION_DIR/prefix"
   export WINEPREFIX="$SESSION_PREFIX" WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
@@ -89,12 +114,31 @@ make_prefix() {
   "$WINE_SERVER" -w
 }
 
+# sound_into_file FILE: ALSA's default device, which Wine's waveOut plays to, writes the raw
+# sound into FILE; through HOME, so this is done before the prefix's programs start.
+sound_into_file() {
+  open_session_dir
+  mkdir -p "$SESSION_DIR/home"
+  printf 'pcm.!default { type file; slave.pcm "null"; file "%s"; format "raw" }\n' "$1" \
+    >"$SESSION_DIR/home/.asoundrc"
+  export HOME="$SESSION_DIR/home"
+}
+
 # Every program of the prefix then runs inside a Wine desktop of this size (e.g. 640x480).
+# The settings are checked in the prefix's user registry file, which the server writes as it
+# ends, and made again if missing: on a busy machine a program once saw only the X screen's own
+# modes, as it does without them, while `reg` reports nothing here.
 use_virtual_desktop() {
-  "$WINE_LOADER" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-  "$WINE_LOADER" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$1" /f \
-    >/dev/null 2>&1
-  "$WINE_SERVER" -w
+  local attempt
+  for attempt in 1 2 3; do
+    "$WINE_LOADER" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+    "$WINE_LOADER" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$1" /f \
+      >/dev/null 2>&1
+    "$WINE_SERVER" -w
+    grep -qxF '"Desktop"="Default"' "$WINEPREFIX/user.reg" &&
+      grep -qxF "\"Default\"=\"$1\"" "$WINEPREFIX/user.reg" && return
+  done
+  fail "the Wine desktop of $1 could not be set in the prefix"
 }
 
 # launch_intro EXE: starts the program directly, so that its own exit status comes back; its

@@ -1,5 +1,5 @@
 #!/bin/bash
-# The 64-bit Windows intro under Wine with its music heard: ALSA's default device, which Wine's
+# The Windows intro under Wine (either lane) with its music heard: ALSA's default device, which Wine's
 # waveOut plays to, writes the sound into a file of the session. In a 640x480 Wine desktop the
 # display goes to 320x240 as the frame timer starts; the screen stays black and silent for the
 # 100 waiting ticks (1.5 s), then the music starts and keeps sounding. While it plays, both
@@ -12,11 +12,8 @@ require_session_tools "$exe"
 [ -f "$library" ] || skip "$library not found: build the 64-bit Windows twin first"
 start_session "$4" 1024x768x24
 
-mkdir -p "$SESSION_DIR/home"
 audio="$SESSION_DIR/audio.raw"
-printf 'pcm.!default { type file; slave.pcm "null"; file "%s"; format "raw" }\n' "$audio" \
-  >"$SESSION_DIR/home/.asoundrc"
-export HOME="$SESSION_DIR/home"
+sound_into_file "$audio"
 use_virtual_desktop 640x480
 
 temp_dir=""

@@ -47,7 +47,7 @@ std::vector<std::string> FilesIn(const std::string& folder) {
 
 TEST(Oddities, SharedLoaderOdditiesLoadOrAreRefusedAndPlay) {
   if (ConformanceFolder().empty()) {
-    GTEST_SKIP() << "no conformance modules at " << VELQUOR_CONFORMANCE_DIR;
+    GTEST_SKIP() << NoConformanceModules();
   }
   const std::vector<std::string> files = FilesIn(ConformanceFolder() + "/loader-oddities");
   ASSERT_FALSE(files.empty());
@@ -66,7 +66,7 @@ TEST(Oddities, FuzzerFindingsStayFixed) {
 
 TEST(Oddities, EveryPrefixOfAModuleIsSafe) {
   if (ConformanceFolder().empty()) {
-    GTEST_SKIP() << "no conformance modules at " << VELQUOR_CONFORMANCE_DIR;
+    GTEST_SKIP() << NoConformanceModules();
   }
   const std::vector<uint8_t> file =
       ReadFile(ConformanceFolder() + "/protracker-quirks/PTInstrSwap.mod");

@@ -74,7 +74,7 @@ class ConformanceTiming : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ConformanceTiming, LengthAndRowsMatchReference) {
   if (ConformanceFolder().empty()) {
-    GTEST_SKIP() << "no conformance modules at " << VELQUOR_CONFORMANCE_DIR;
+    GTEST_SKIP() << NoConformanceModules();
   }
   ExpectSameTiming(ReadFile(ConformanceFolder() + "/" + GetParam()));
 }

@@ -88,6 +88,11 @@ std::string ConformanceFolder() {
   return std::filesystem::is_directory(folder) ? folder : std::string();
 }
 
+std::string NoConformanceModules() {
+  return std::string("no conformance modules at ") + VELQUOR_CONFORMANCE_DIR +
+         ": real modules by others, kept beside the project and never in it (see the README)";
+}
+
 std::vector<std::string> ConformanceFiles(const std::string& subfolder) {
   std::vector<std::string> files;
   const std::string folder = ConformanceFolder();

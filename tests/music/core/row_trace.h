@@ -29,6 +29,8 @@ RowTrace TraceReference(const std::vector<uint8_t>& module, double max_seconds, 
 std::vector<uint8_t> ReadFile(const std::string& path);
 // The folder of shared conformance modules, or "" when this checkout has none beside it.
 std::string ConformanceFolder();
+// Why a test that needs those modules skips, in one line.
+std::string NoConformanceModules();
 // Every .mod file in a subfolder of the conformance folder, sorted by name.
 std::vector<std::string> ConformanceFiles(const std::string& subfolder);
 
