@@ -81,7 +81,10 @@ struct FrameNote {
 // What the wrapped host and its device note as the intro runs.
 struct Notes {
   using Clock = std::chrono::steady_clock;
-  const Clock::time_point start = Clock::now();
+  // On a whole millisecond of the steady clock: the probe's clock then turns over when that of
+  // a host counting the steady clock's milliseconds does, and a wait the host ends as its clock
+  // turns ends as the probe's turns.
+  const Clock::time_point start = std::chrono::floor<std::chrono::milliseconds>(Clock::now());
   uint32_t last_clock = 0;
   int64_t last_reading = 0;
   ReadOutReader reader;

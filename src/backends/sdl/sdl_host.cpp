@@ -1,7 +1,9 @@
 #include "backends/sdl/sdl_host.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "backends/sdl/end_signals.h"
 
@@ -156,6 +158,12 @@ uint16_t VirtualKey(SDL_Keycode key) {
 
 constexpr int kEndSignalCheckMilliseconds = 100;
 
+using Clock = std::chrono::steady_clock;
+
+std::chrono::milliseconds WholeMilliseconds(Clock::time_point moment) {
+  return std::chrono::floor<std::chrono::milliseconds>(moment.time_since_epoch());
+}
+
 bool Set(const char* variable) {
   const char* value = std::getenv(variable);
   return value != nullptr && value[0] != '\0';
@@ -225,7 +233,7 @@ SdlHost::~SdlHost() {
 }
 
 uint32_t SdlHost::Milliseconds() {
-  return SDL_GetTicks();
+  return static_cast<uint32_t>(WholeMilliseconds(Clock::now()).count());
 }
 
 std::unique_ptr<platform::Window> SdlHost::CreateWindow(const std::string& caption,
@@ -276,7 +284,22 @@ bool SdlHost::ProcessMessage(bool* quit) {
 void SdlHost::WaitMessage(uint32_t milliseconds) {
   // Bounded: a caught end signal cannot wake SDL's wait, so it is looked for this often.
   const auto bound = static_cast<uint32_t>(kEndSignalCheckMilliseconds);
-  SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds < bound ? milliseconds : bound));
+  const Clock::time_point now = Clock::now();
+  // The wait ends as the clock turns to the millisecond it reads now plus `milliseconds`, not
+  // that long after this moment: a wait begun late in a millisecond would otherwise end in
+  // the next one, and a tick due on it would come a millisecond late.
+  const Clock::time_point due(
+      WholeMilliseconds(now) +
+      std::chrono::milliseconds(milliseconds < bound ? milliseconds : bound));
+  // SDL's own wait counts whole milliseconds of a clock of its own, and may overrun by one:
+  // it stops a millisecond short, and a plain sleep, which wakes for nothing else, takes the
+  // rest.
+  const auto ahead =
+      std::chrono::floor<std::chrono::milliseconds>(due - now) - std::chrono::milliseconds(1);
+  if (ahead.count() > 0 && SDL_WaitEventTimeout(nullptr, static_cast<int>(ahead.count())) == 1) {
+    return;
+  }
+  std::this_thread::sleep_until(due);
 }
 
 void SdlHost::PostQuit() {

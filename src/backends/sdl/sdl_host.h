@@ -24,11 +24,15 @@ class SdlHost : public platform::Host {
   // intro on or SDL's video cannot start.
   bool Ready() const { return ready_; }
 
+  // Whole milliseconds of the steady clock since its own start, so that the clock turns over
+  // exactly when the steady clock's milliseconds do.
   uint32_t Milliseconds() override;
   std::unique_ptr<platform::Window> CreateWindow(const std::string& caption, int client_width,
                                                  int client_height,
                                                  platform::WindowListener* listener) override;
   bool ProcessMessage(bool* quit) override;
+  // Ends as the clock turns to the millisecond it read at the start plus `milliseconds`, or at
+  // once on input, except in the last millisecond or so.
   void WaitMessage(uint32_t milliseconds) override;
   void PostQuit() override;
   void ShowErrorBox(const std::string& caption, const std::string& message) override;
