@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "backends/headless/headless_host.h"
@@ -77,36 +78,39 @@ TEST(FrameTimer, RateIsMeasuredBeforeTheHandlerOfTheTickThatMeasuresIt) {
   EXPECT_EQ(rig.ticks[66], (Tick{1005, 67, 1}));  // 67 ticks in 1005 ms
 }
 
-TEST(FrameTimer, ActivationRestartsBothTimesButKeepsTheTickCount) {
+// A pause of the ticks and their resumption at 10750 ms; ticking resumes 15 ms after it, and the
+// next measure spans the 1005 ms since it but keeps the ticks counted before the pause.
+struct Pause {
+  const char* name;
+  void (*stop)(TimerRig& rig);
+  void (*resume)(TimerRig& rig);
+};
+
+class PausedTimer : public ::testing::TestWithParam<Pause> {};
+
+TEST_P(PausedTimer, ResumesWithBothTimesRestartedAndTheTickCountKept) {
   TimerRig rig(0);
   rig.timer.SetEnabled(true);
   rig.PollEachMillisecondFor(750);  // 50 ticks, no measure yet
   ASSERT_EQ(rig.ticks.size(), 50u);
-  rig.application.SetActive(false);
+  GetParam().stop(rig);
   rig.PollEachMillisecondFor(10000);
   EXPECT_EQ(rig.ticks.size(), 50u);
-  rig.application.SetActive(true);  // at 10750
+  GetParam().resume(rig);
   rig.PollEachMillisecondFor(1005);
   ASSERT_EQ(rig.ticks.size(), 117u);
   EXPECT_EQ(rig.ticks[50], (Tick{10765, 0, 1}));
   EXPECT_EQ(rig.ticks[115], (Tick{11740, 0, 1}));
-  EXPECT_EQ(rig.ticks[116], (Tick{11755, 116, 1}));  // 50 + 67 ticks over the 1005 ms since
+  EXPECT_EQ(rig.ticks[116], (Tick{11755, 116, 1}));  // 50 + 67 ticks in 1005 ms
 }
 
-TEST(FrameTimer, EnablingRestartsBothTimes) {
-  TimerRig rig(5000);
-  rig.timer.SetEnabled(true);
-  rig.PollEachMillisecondFor(495);  // 33 ticks
-  rig.timer.SetEnabled(false);
-  rig.PollEachMillisecondFor(2505);
-  EXPECT_EQ(rig.ticks.size(), 33u);
-  rig.timer.SetEnabled(true);  // at 8000
-  rig.PollEachMillisecondFor(1005);
-  ASSERT_EQ(rig.ticks.size(), 100u);
-  EXPECT_EQ(rig.ticks[33], (Tick{8015, 0, 1}));
-  EXPECT_EQ(rig.ticks[98], (Tick{8990, 0, 1}));
-  EXPECT_EQ(rig.ticks[99], (Tick{9005, 100, 1}));  // 33 + 67 ticks over 1005 ms: 99.5
-}
+INSTANTIATE_TEST_SUITE_P(
+    FrameTimer, PausedTimer,
+    ::testing::Values(Pause{"Deactivated", [](TimerRig& rig) { rig.application.SetActive(false); },
+                            [](TimerRig& rig) { rig.application.SetActive(true); }},
+                      Pause{"Disabled", [](TimerRig& rig) { rig.timer.SetEnabled(false); },
+                            [](TimerRig& rig) { rig.timer.SetEnabled(true); }}),
+    [](const ::testing::TestParamInfo<Pause>& info) { return std::string(info.param.name); });
 
 TEST(FrameTimer, MillisecondClockWrapsInTheMiddleOfARun) {
   TimerRig rig(UINT32_MAX - 99);  // the clock reads 0 a hundred milliseconds in
