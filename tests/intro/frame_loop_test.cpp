@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "dx/dxtimer.h"
@@ -38,7 +40,17 @@ struct TickStep {
   int presents_after;     // frames shown so far
 };
 
-class TickSequence : public ::testing::TestWithParam<std::vector<TickStep>> {};
+struct TickCase {
+  const char* name;
+  std::vector<TickStep> steps;
+};
+
+// Names the case in failure messages, which would otherwise show its bytes.
+void PrintTo(const TickCase& tick_case, std::ostream* out) {
+  *out << tick_case.name;
+}
+
+class TickSequence : public ::testing::TestWithParam<TickCase> {};
 
 TEST_P(TickSequence, CountsOnlyTicksThatCanDraw) {
   IntroHarness intro;
@@ -46,7 +58,7 @@ TEST_P(TickSequence, CountsOnlyTicksThatCanDraw) {
   intro.RunUntilCounter(kStartFrame + 1);  // waiting ticks, then the start step
   ASSERT_EQ(intro.host.screen.presents, 0);
   int step = 0;
-  for (const TickStep& s : GetParam()) {
+  for (const TickStep& s : GetParam().steps) {
     switch (s.event) {
       case Event::kNone:
         break;
@@ -80,25 +92,29 @@ INSTANTIATE_TEST_SUITE_P(
     FrameTimer, TickSequence,
     ::testing::Values(
         // On time, early polls, and a late tick that still draws one frame only.
-        std::vector<TickStep>{{Event::kNone, 15, kFirst + 1, 1},
-                              {Event::kNone, 14, kFirst + 1, 1},
-                              {Event::kNone, 1, kFirst + 2, 2},
-                              {Event::kNone, 47, kFirst + 3, 3},
-                              // measured from the late tick's start, not made up
-                              {Event::kNone, 14, kFirst + 3, 3},
-                              {Event::kNone, 1, kFirst + 4, 4}},
+        TickCase{"LateTickDrawsOneFrameAndIsNotMadeUp",
+                 {{Event::kNone, 15, kFirst + 1, 1},
+                  {Event::kNone, 14, kFirst + 1, 1},
+                  {Event::kNone, 1, kFirst + 2, 2},
+                  {Event::kNone, 47, kFirst + 3, 3},
+                  // measured from the late tick's start, not made up
+                  {Event::kNone, 14, kFirst + 3, 3},
+                  {Event::kNone, 1, kFirst + 4, 4}}},
         // Inactive: no ticks at all; active again: the interval starts at the activation.
-        std::vector<TickStep>{{Event::kDeactivate, 15, kFirst, 0},
-                              {Event::kNone, 500, kFirst, 0},
-                              {Event::kActivate, 10, kFirst, 0},
-                              {Event::kNone, 4, kFirst, 0},
-                              {Event::kNone, 1, kFirst + 1, 1}},
+        TickCase{"NoTicksWhileInactive",
+                 {{Event::kDeactivate, 15, kFirst, 0},
+                  {Event::kNone, 500, kFirst, 0},
+                  {Event::kActivate, 10, kFirst, 0},
+                  {Event::kNone, 4, kFirst, 0},
+                  {Event::kNone, 1, kFirst + 1, 1}}},
         // A lost screen that comes back is restored before the frame; one that cannot come
         // back yet stops the counter until it can.
-        std::vector<TickStep>{{Event::kLoseScreen, 15, kFirst + 1, 1},
-                              {Event::kLoseScreenForGood, 15, kFirst + 1, 1},
-                              {Event::kNone, 15, kFirst + 1, 1},
-                              {Event::kGiveBack, 15, kFirst + 2, 2}}));
+        TickCase{"LostScreenCountsOnlyOnceRestored",
+                 {{Event::kLoseScreen, 15, kFirst + 1, 1},
+                  {Event::kLoseScreenForGood, 15, kFirst + 1, 1},
+                  {Event::kNone, 15, kFirst + 1, 1},
+                  {Event::kGiveBack, 15, kFirst + 2, 2}}}),
+    [](const ::testing::TestParamInfo<TickCase>& info) { return std::string(info.param.name); });
 
 // A counted tick: the clock when it came and the frame counter it left.
 struct CountedTick {
