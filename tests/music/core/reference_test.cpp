@@ -129,6 +129,10 @@ const BuiltCase kBuiltCases[] = {
      {0, 1},
      {{0, 0, 0, {kC2, 1, 0xF, 3}}, {0, 8, 1, {0, 0, 0xF, 200}}, {1, 4, 2, {0, 0, 0xF, 40}}}},
     {"SpeedOneTempoChange", {0}, {{0, 0, 0, {0, 0, 0xF, 1}}, {0, 1, 0, {0, 0, 0xF, 90}}}},
+    // 0x20 is the slowest tempo, 0x1F the slowest speed.
+    {"ThirtyTwoIsATempoThirtyOneASpeed",
+     {0},
+     {{0, 1, 0, {0, 0, 0xF, 0x20}}, {0, 2, 1, {0, 0, 0xF, 0x1F}}}},
     {"BreakToRow", {0, 1, 2}, {{0, 10, 0, {0, 0, 0xD, 0x32}}, {1, 40, 3, {0, 0, 0xD, 0x05}}}},
     {"JumpBackEndsSong", {0, 1, 2}, {{2, 20, 1, {0, 0, 0xB, 1}}}},
     {"JumpForward", {0, 1, 2, 3}, {{0, 5, 0, {0, 0, 0xB, 2}}, {2, 6, 2, {0, 0, 0xD, 0x10}}}},
