@@ -2,6 +2,8 @@
 
 #include <mmsystem.h>
 
+#include <cstdint>
+
 #include "backends/win32/direct_draw_device.h"
 #include "backends/win32/window.h"
 
@@ -58,10 +60,24 @@ bool Win32Host::ProcessMessage(bool* quit) {
 }
 
 void Win32Host::WaitMessage(uint32_t milliseconds) {
-  const DWORD timeout = milliseconds == platform::kWaitForever ? INFINITE : milliseconds;
   // Any message ends the wait, input included; MWMO_INPUTAVAILABLE also counts one that is in
   // the queue already, which a plain wait for new messages would sleep past.
-  MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  if (milliseconds == platform::kWaitForever) {
+    MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    return;
+  }
+  // The wait ends as the clock turns to the millisecond it reads now plus `milliseconds`. Wine
+  // counts a timed wait from the moment it begins, so one begun late in a millisecond would end
+  // in the next one and a tick due on it would come a millisecond late; Windows ends it on the
+  // interrupt that turns the clock. Both are fine for all but the last millisecond: the wait
+  // stops a millisecond short, and the rest is a yielding spin on the clock itself, which ends
+  // on its turn on either system.
+  const DWORD due = timeGetTime() + milliseconds;
+  if (milliseconds > 1 && MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds - 1, QS_ALLINPUT,
+                                                      MWMO_INPUTAVAILABLE) == WAIT_OBJECT_0) {
+    return;
+  }
+  while (static_cast<int32_t>(due - timeGetTime()) > 0) SwitchToThread();
 }
 
 void Win32Host::PostQuit() {

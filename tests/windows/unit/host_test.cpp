@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backends/win32/window.h"
+#include "reading_late_in_its_millisecond.h"
 #include "recording_listener.h"
 
 namespace velquor::win32 {
@@ -83,6 +84,19 @@ TEST(HostTest, TimedWaitEndsAtItsTimeOrAtOnceForAMessage) {
   presser.join();
   ProcessEverything(host);
   EXPECT_EQ(listener.events, (std::vector<std::string>{"key 27", "key 27"}));
+}
+
+// On the real clock, with nothing in the queue: a timed wait ends as the host's clock turns to
+// the millisecond it was due on, never earlier, and not a millisecond later even when it begins
+// at the very end of a millisecond, where Wine's own timed wait would end in the next one.
+TEST(HostTest, TimedWaitEndsAsTheClockTurnsToTheMillisecondItWasDueOn) {
+  Win32Host host;
+  ProcessEverything(host);
+  for (const uint32_t asked : {1u, 2u, 15u, 40u}) {
+    // Less is a wait that ended early; more, one that ended late every time it was tried.
+    EXPECT_EQ(test_clock::LeastMillisecondsWaited(host, asked, asked), asked)
+        << "a wait for " << asked << " ms";
+  }
 }
 
 TEST(HostTest, ClockIsTheMultimediaTimersTime) {
