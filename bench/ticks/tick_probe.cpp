@@ -81,10 +81,20 @@ struct FrameNote {
 // What the wrapped host and its device note as the intro runs.
 struct Notes {
   using Clock = std::chrono::steady_clock;
-  // On a whole millisecond of the steady clock: the probe's clock then turns over when that of
-  // a host counting the steady clock's milliseconds does, and a wait the host ends as its clock
-  // turns ends as the probe's turns.
-  const Clock::time_point start = std::chrono::floor<std::chrono::milliseconds>(Clock::now());
+  explicit Notes(platform::Host& host) : start(NextTurn(host)) {}
+
+  // The moment the host's clock next turns over, seen by spinning on it. The probe's clock
+  // starts there, so that it turns over when the host's does and a wait the host ends as its
+  // clock turns ends as the probe's turns, whatever moment the host's clock counts from (the
+  // Windows host's does not begin on a whole millisecond of the steady clock).
+  static Clock::time_point NextTurn(platform::Host& host) {
+    const uint32_t before = host.Milliseconds();
+    while (host.Milliseconds() == before) {
+    }
+    return Clock::now();
+  }
+
+  const Clock::time_point start;
   uint32_t last_clock = 0;
   int64_t last_reading = 0;
   ReadOutReader reader;
@@ -158,7 +168,7 @@ class ProbeHost : public platform::Host {
 }  // namespace
 
 int RunTickProbe(platform::Host& host, const char* log_path) {
-  Notes notes;
+  Notes notes(host);
   notes.frames.reserve(kMostFrames);
   ProbeHost probe(host, notes);
   const int status = RunIntro(probe);
