@@ -106,7 +106,7 @@ class ProbeDevice : public platform::VideoDevice {
   ProbeDevice(std::unique_ptr<platform::VideoDevice> inner, Notes& notes)
       : inner_(std::move(inner)), notes_(notes) {}
 
-  bool SetCooperation(bool full_screen) override { return inner_->SetCooperation(full_screen); }
+  bool ClaimScreen(bool full_screen) override { return inner_->ClaimScreen(full_screen); }
   std::vector<platform::ScreenMode> ListModes() override { return inner_->ListModes(); }
   bool SetMode(platform::ScreenMode mode) override { return inner_->SetMode(mode); }
   platform::SurfaceError CreateSurfaces(int width, int height) override {
@@ -114,7 +114,7 @@ class ProbeDevice : public platform::VideoDevice {
   }
   bool SurfacesLost() override { return inner_->SurfacesLost(); }
   bool RestoreSurfaces() override { return inner_->RestoreSurfaces(); }
-  void WaitForVerticalBlank() override { inner_->WaitForVerticalBlank(); }
+  void WaitForRefresh() override { inner_->WaitForRefresh(); }
   void Present(const uint16_t* pixels, int width, int height, int pitch) override {
     // The last clock reading before a frame is the one that started its tick.
     if (notes_.frames.size() < kMostFrames) {

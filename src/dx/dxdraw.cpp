@@ -7,7 +7,7 @@ Status DeviceErrorStatus(platform::DeviceError error) {
   switch (error) {
     case platform::DeviceError::kLibraryMissing:
       return Status::Errorf("%s not loaded", "DDraw.dll");
-    case platform::DeviceError::kNoVersion7:
+    case platform::DeviceError::kTooOld:
       return Status::Error("Necessary since DirectX 7");
     case platform::DeviceError::kCreateFailed:
       break;
@@ -39,14 +39,14 @@ Status TDXDraw::Initialize() {
     device_ = owner_->Application().Host().CreateVideoDevice(*owner_->Window(), &error);
     if (device_ == nullptr) return DeviceErrorStatus(error);
     const bool full_screen = (options & doFullScreen) != 0;
-    if (!device_->SetCooperation(full_screen)) {
+    if (!device_->ClaimScreen(full_screen)) {
       return Status::Errorf("%s cannot be initialized", "DirectDraw");
     }
     if (full_screen) VELQUOR_TRY(SetScreenMode());
     switch (device_->CreateSurfaces(surface_width, surface_height)) {
-      case platform::SurfaceError::kPrimary:
+      case platform::SurfaceError::kVisible:
         return Status::Errorf("%s cannot be made", "Primary Surface");
-      case platform::SurfaceError::kBack:
+      case platform::SurfaceError::kStaging:
         return Status::Errorf("%s cannot be made", "Surface");
       case platform::SurfaceError::kNone:
         break;
@@ -108,7 +108,7 @@ bool TDXDraw::CanDraw() {
 
 void TDXDraw::Flip() {
   if (!CanDraw()) return;
-  if (options & doWaitVBlank) device_->WaitForVerticalBlank();
+  if (options & doWaitVBlank) device_->WaitForRefresh();
   device_->Present(back_.Row(0), back_.Width(), back_.Height(), back_.Width());
 }
 

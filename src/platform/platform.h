@@ -1,7 +1,8 @@
-// The platform boundary of the intro: everything the portable core needs from an operating
-// system and its display, in one small interface. Each backend (Win32 with DirectDraw, SDL2,
-// headless memory) implements it once; the core composes 16-bit frames in memory and only
-// hands finished frames to the backend. Nothing above this header includes a platform header.
+// The platform boundary of the intro: everything the portable core needs from a display and its
+// message loop, in one small interface, in words of its own rather than any one system's. Each
+// backend (Win32 with DirectDraw, SDL2, a browser page, headless memory) implements it once;
+// the core composes 16-bit frames in memory and only hands finished frames to the backend.
+// Nothing above this header includes a platform header.
 #pragma once
 
 #include <cstdint>
@@ -56,10 +57,11 @@ class Window {
 enum class DeviceError {
   kLibraryMissing,  // the system's drawing library or its entry point is not there
   kCreateFailed,    // the device itself could not be created
-  kNoVersion7,      // the device lacks the interfaces of its version 7
+  kTooOld,          // the device lacks the interfaces the intro draws with
 };
 
-enum class SurfaceError { kNone, kPrimary, kBack };
+// Which surface could not be made.
+enum class SurfaceError { kNone, kVisible, kStaging };
 
 // The drawing device of the display: owns the screen mode, the visible screen and whatever
 // staging surfaces the backend needs to show a frame.
@@ -68,18 +70,19 @@ class VideoDevice {
   virtual ~VideoDevice() = default;
   // Takes the screen exclusively for the window (full screen) or shares it as a window client.
   // In full screen the window is placed so that its client area starts at the screen's top-left.
-  virtual bool SetCooperation(bool full_screen) = 0;
+  virtual bool ClaimScreen(bool full_screen) = 0;
   // Modes the device offers, in its own order.
   virtual std::vector<ScreenMode> ListModes() = 0;
   virtual bool SetMode(ScreenMode mode) = 0;
-  // The visible surface, a clipper bound to the window and the surfaces behind it, all cleared to
-  // black, for frames of width x height.
+  // The visible surface, clipped to the window, and the staging surfaces behind it, all cleared
+  // to black, for frames of width x height.
   virtual SurfaceError CreateSurfaces(int width, int height) = 0;
   // True when another program took the screen and the surfaces lost their contents.
   virtual bool SurfacesLost() = 0;
   // Restores the surfaces and clears them to black; true when they are intact afterwards.
   virtual bool RestoreSurfaces() = 0;
-  virtual void WaitForVerticalBlank() = 0;
+  // Returns when the screen starts its next refresh (at once where the backend cannot tell).
+  virtual void WaitForRefresh() = 0;
   // Shows a frame of RGB565 pixels (pitch in pixels) unscaled at the top-left of the window's
   // client area, clipped to it. Failures are silent: the frame is simply not shown.
   virtual void Present(const uint16_t* pixels, int width, int height, int pitch) = 0;

@@ -124,13 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   "DDraw.dll not loaded"},
                       FailureCase{"device", NoDevice(platform::DeviceError::kCreateFailed),
                                   "DirectDraw cannot be initialized"},
-                      FailureCase{"version", NoDevice(platform::DeviceError::kNoVersion7),
+                      FailureCase{"version", NoDevice(platform::DeviceError::kTooOld),
                                   "Necessary since DirectX 7"},
                       FailureCase{"mode", Modes({{200, 150, 16}, {1024, 768, 32}}),
                                   "Display mode cannot be changed (320x240 16bit)"},
-                      FailureCase{"primary", SurfaceFails(platform::SurfaceError::kPrimary),
+                      FailureCase{"primary", SurfaceFails(platform::SurfaceError::kVisible),
                                   "Primary Surface cannot be made"},
-                      FailureCase{"back", SurfaceFails(platform::SurfaceError::kBack),
+                      FailureCase{"back", SurfaceFails(platform::SurfaceError::kStaging),
                                   "Surface cannot be made"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 

@@ -198,7 +198,7 @@ TEST(FrameLoop, WaitsOneHundredTicksThenStartsThenDraws) {
   EXPECT_EQ(intro.host.screen.presents, 0);
   intro.Poll(15);
   EXPECT_EQ(intro.host.screen.presents, 1);
-  EXPECT_EQ(intro.host.screen.vertical_blank_waits, 1);
+  EXPECT_EQ(intro.host.screen.refresh_waits, 1);
 }
 
 TEST(FrameLoop, CounterStopsAtTheTopOfItsRange) {

@@ -42,7 +42,7 @@ class WatchedDevice : public platform::VideoDevice {
   WatchedDevice(std::unique_ptr<platform::VideoDevice> device, ShownFrames& shown)
       : device_(std::move(device)), shown_(shown) {}
 
-  bool SetCooperation(bool full_screen) override { return device_->SetCooperation(full_screen); }
+  bool ClaimScreen(bool full_screen) override { return device_->ClaimScreen(full_screen); }
   std::vector<platform::ScreenMode> ListModes() override { return device_->ListModes(); }
   bool SetMode(platform::ScreenMode mode) override { return device_->SetMode(mode); }
   platform::SurfaceError CreateSurfaces(int width, int height) override {
@@ -50,7 +50,7 @@ class WatchedDevice : public platform::VideoDevice {
   }
   bool SurfacesLost() override { return device_->SurfacesLost(); }
   bool RestoreSurfaces() override { return device_->RestoreSurfaces(); }
-  void WaitForVerticalBlank() override { device_->WaitForVerticalBlank(); }
+  void WaitForRefresh() override { device_->WaitForRefresh(); }
   void Present(const uint16_t* pixels, int width, int height, int pitch) override {
     ++shown_.count;
     bool band = false;

@@ -10,7 +10,7 @@ class HeadlessDevice : public platform::VideoDevice {
   HeadlessDevice(const DeviceSettings& settings, HeadlessScreen& screen)
       : settings_(settings), screen_(screen) {}
 
-  bool SetCooperation(bool full_screen) override {
+  bool ClaimScreen(bool full_screen) override {
     full_screen_ = full_screen;
     return true;
   }
@@ -35,7 +35,7 @@ class HeadlessDevice : public platform::VideoDevice {
     Clear();
     return true;
   }
-  void WaitForVerticalBlank() override { ++screen_.vertical_blank_waits; }
+  void WaitForRefresh() override { ++screen_.refresh_waits; }
   void Present(const uint16_t* pixels, int width, int height, int pitch) override {
     if (screen_.lost) return;
     const int columns = std::min(width, screen_.mode.width);

@@ -33,7 +33,7 @@ class HeadlessScreen {
   platform::ScreenMode mode;
   std::vector<uint16_t> pixels;  // mode.width x mode.height
   int presents = 0;
-  int vertical_blank_waits = 0;
+  int refresh_waits = 0;
   bool lost = false;       // another program holds the screen
   bool restorable = true;  // whether restoring brings the surfaces back
 

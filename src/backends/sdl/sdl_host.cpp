@@ -51,7 +51,7 @@ class SdlDevice : public platform::VideoDevice {
     SDL_SetWindowFullscreen(window_, 0);
   }
 
-  bool SetCooperation(bool full_screen) override {
+  bool ClaimScreen(bool full_screen) override {
     full_screen_ = full_screen;
     return true;
   }
@@ -94,12 +94,12 @@ class SdlDevice : public platform::VideoDevice {
     if (!full_screen_) SDL_SetWindowSize(window_, width, height);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) return platform::SurfaceError::kPrimary;
+    if (renderer_ == nullptr) return platform::SurfaceError::kVisible;
     SDL_RenderSetLogicalSize(renderer_, width, height);
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
                                  width, height);
-    if (texture_ == nullptr) return platform::SurfaceError::kBack;
+    if (texture_ == nullptr) return platform::SurfaceError::kStaging;
     width_ = width;
     height_ = height;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -113,7 +113,7 @@ class SdlDevice : public platform::VideoDevice {
     return CreateSurfaces(width_, height_) == platform::SurfaceError::kNone;
   }
   // The renderer waits for the vertical blank inside its present (it was made with vsync).
-  void WaitForVerticalBlank() override {}
+  void WaitForRefresh() override {}
   void Present(const uint16_t* pixels, int width, int height, int pitch) override {
     if (texture_ == nullptr) return;
     const SDL_Rect area{0, 0, width < width_ ? width : width_, height < height_ ? height : height_};

@@ -59,7 +59,7 @@ std::unique_ptr<platform::VideoDevice> DirectDrawDevice::Create(Win32Window& win
   if (result != DD_OK || !draw) {
     if (draw) draw->Release();
     system::CloseLibrary(library);
-    *error = result == E_NOINTERFACE ? platform::DeviceError::kNoVersion7
+    *error = result == E_NOINTERFACE ? platform::DeviceError::kTooOld
                                      : platform::DeviceError::kCreateFailed;
     return nullptr;
   }
@@ -85,7 +85,7 @@ void DirectDrawDevice::ReleaseSurfaces() {
   width_ = height_ = 0;
 }
 
-bool DirectDrawDevice::SetCooperation(bool full_screen) {
+bool DirectDrawDevice::ClaimScreen(bool full_screen) {
   DWORD flags = full_screen ? DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN | DDSCL_ALLOWREBOOT : DDSCL_NORMAL;
   if (draw_->SetCooperativeLevel(window_.handle(), flags) != DD_OK) return false;
   exclusive_ = full_screen;
@@ -119,16 +119,16 @@ platform::SurfaceError DirectDrawDevice::CreateSurfaces(int width, int height) {
   description.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
   if (draw_->CreateSurface(&description, &primary_, nullptr) != DD_OK) {
     primary_ = nullptr;
-    return platform::SurfaceError::kPrimary;
+    return platform::SurfaceError::kVisible;
   }
   if (draw_->CreateClipper(0, &clipper_, nullptr) != DD_OK) {
     clipper_ = nullptr;
     ReleaseSurfaces();
-    return platform::SurfaceError::kPrimary;
+    return platform::SurfaceError::kVisible;
   }
   if (clipper_->SetHWnd(0, window_.handle()) != DD_OK || primary_->SetClipper(clipper_) != DD_OK) {
     ReleaseSurfaces();
-    return platform::SurfaceError::kPrimary;
+    return platform::SurfaceError::kVisible;
   }
 
   description = {};
@@ -144,13 +144,13 @@ platform::SurfaceError DirectDrawDevice::CreateSurfaces(int width, int height) {
   }
   if (!offscreen_) {
     ReleaseSurfaces();
-    return platform::SurfaceError::kBack;
+    return platform::SurfaceError::kStaging;
   }
   // A palette mode cannot take RGB frames: the surface is of no use to the intro.
   converter_ = PixelConverter(MasksOf(offscreen_));
   if (!converter_.IsUsable()) {
     ReleaseSurfaces();
-    return platform::SurfaceError::kBack;
+    return platform::SurfaceError::kStaging;
   }
   ClearToBlack(primary_);
   ClearToBlack(offscreen_);
@@ -172,7 +172,7 @@ bool DirectDrawDevice::RestoreSurfaces() {
   return primary_->IsLost() == DD_OK && offscreen_->IsLost() == DD_OK;
 }
 
-void DirectDrawDevice::WaitForVerticalBlank() {
+void DirectDrawDevice::WaitForRefresh() {
   draw_->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, nullptr);
 }
 

@@ -26,13 +26,13 @@ class DirectDrawDevice final : public platform::VideoDevice {
   // Releases everything and hands the screen and its mode back to the desktop.
   ~DirectDrawDevice() override;
 
-  bool SetCooperation(bool full_screen) override;
+  bool ClaimScreen(bool full_screen) override;
   std::vector<platform::ScreenMode> ListModes() override;
   bool SetMode(platform::ScreenMode mode) override;
   platform::SurfaceError CreateSurfaces(int width, int height) override;
   bool SurfacesLost() override;
   bool RestoreSurfaces() override;
-  void WaitForVerticalBlank() override;
+  void WaitForRefresh() override;
   void Present(const uint16_t* pixels, int width, int height, int pitch) override;
 
  private:

@@ -94,7 +94,7 @@ class DirectDrawDeviceTest : public testing::Test {
 TEST_F(DirectDrawDeviceTest, FullScreenShowsFramesAtTheTopLeftAndGivesTheModeBack) {
   const int desktop_width = GetSystemMetrics(SM_CXSCREEN);
   window_->SetBorderStyle(BorderStyle::kNone);
-  ASSERT_TRUE(device_->SetCooperation(true));
+  ASSERT_TRUE(device_->ClaimScreen(true));
   POINT origin{0, 0};
   ClientToScreen(window_->handle(), &origin);
   EXPECT_EQ(origin.x, 0);
@@ -109,7 +109,7 @@ TEST_F(DirectDrawDeviceTest, FullScreenShowsFramesAtTheTopLeftAndGivesTheModeBac
   EXPECT_FALSE(device_->SurfacesLost());
 
   std::vector<uint16_t> frame = TestFrame(kWidth, kHeight);
-  device_->WaitForVerticalBlank();
+  device_->WaitForRefresh();
   device_->Present(frame.data(), kWidth, kHeight, kWidth);
   EXPECT_EQ(ScreenPixel(0, 0), 0xFFFFFFu);
   EXPECT_EQ(ScreenPixel(1, 0), 0x000000u);
@@ -123,7 +123,7 @@ TEST_F(DirectDrawDeviceTest, FullScreenShowsFramesAtTheTopLeftAndGivesTheModeBac
 
 TEST_F(DirectDrawDeviceTest, WindowedFramesAreConvertedToTheDesktopsFormat) {
   window_->SetBorderStyle(BorderStyle::kDialog);
-  ASSERT_TRUE(device_->SetCooperation(false));
+  ASSERT_TRUE(device_->ClaimScreen(false));
   ASSERT_EQ(device_->CreateSurfaces(kWidth, kHeight), SurfaceError::kNone);
   window_->Show();
 
@@ -142,7 +142,7 @@ TEST_F(DirectDrawDeviceTest, OddFramesAreClippedOrIgnoredQuietly) {
   EXPECT_FALSE(device_->RestoreSurfaces());
   EXPECT_FALSE(device_->SurfacesLost());
 
-  ASSERT_TRUE(device_->SetCooperation(false));
+  ASSERT_TRUE(device_->ClaimScreen(false));
   ASSERT_EQ(device_->CreateSurfaces(kWidth, kHeight), SurfaceError::kNone);
   window_->Show();
   // Larger than the surfaces: only their part is shown.
@@ -155,8 +155,8 @@ TEST_F(DirectDrawDeviceTest, OddFramesAreClippedOrIgnoredQuietly) {
 }
 
 TEST_F(DirectDrawDeviceTest, SurfacesOfNoSizeCannotBeMade) {
-  ASSERT_TRUE(device_->SetCooperation(false));
-  EXPECT_EQ(device_->CreateSurfaces(0, 0), SurfaceError::kBack);
+  ASSERT_TRUE(device_->ClaimScreen(false));
+  EXPECT_EQ(device_->CreateSurfaces(0, 0), SurfaceError::kStaging);
   EXPECT_FALSE(device_->SurfacesLost());
 }
 
