@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "backends/headless/headless_host.h"
 #include "forms/application.h"
 #include "forms/status.h"
+#include "headless_host.h"
 #include "intro/main_unit.h"
 
 namespace velquor::bench {

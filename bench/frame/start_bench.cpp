@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "backends/headless/headless_host.h"
 #include "forms/application.h"
+#include "headless_host.h"
 #include "intro/main_unit.h"
 #include "intro/program.h"
 

@@ -1,7 +1,7 @@
 // The tick probe on the SDL2 backend: velquor_tick_probe LOG.
 #include <cstdio>
 
-#include "backends/sdl/sdl_host.h"
+#include "sdl_host.h"
 #include "tick_probe.h"
 
 int main(int argc, char** argv) {

@@ -1,8 +1,8 @@
 // The tick probe on the Windows backend, as a console program: velquor_tick_probe.exe LOG.
 #include <cstdio>
 
-#include "backends/win32/host.h"
 #include "tick_probe.h"
+#include "win32_host.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -13,8 +13,9 @@ namespace velquor::test_clock {
 // How far into a millisecond of the host's clock each wait begins.
 constexpr auto kLateInTheMillisecond = std::chrono::microseconds(990);
 // A busy machine may wake a test a millisecond or more after a wait ended; so many waits in a
-// row are not all held up that long.
-constexpr int kAttempts = 5;
+// row are not all held up that long (five were, once, with every core taken). A wait that
+// counts from its own start is late every time, however often it is tried.
+constexpr int kAttempts = 20;
 
 // Returns the host's clock reading once it has shown it for kLateInTheMillisecond. Spins: a
 // sleep could not place the moment that finely.

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "backends/headless/headless_host.h"
 #include "dx/dxtimer.h"
 #include "forms/application.h"
+#include "headless_host.h"
 
 namespace velquor {
 namespace {

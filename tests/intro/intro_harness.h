@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "backends/headless/headless_host.h"
 #include "forms/application.h"
+#include "headless_host.h"
 #include "intro/main_unit.h"
 #include "intro/program.h"
 #include "system/services.h"

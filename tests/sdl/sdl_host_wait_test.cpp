@@ -6,9 +6,9 @@
 
 #include <cstdlib>
 
-#include "backends/sdl/sdl_host.h"
 #include "platform/platform.h"
 #include "reading_late_in_its_millisecond.h"
+#include "sdl_host.h"
 
 namespace velquor {
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/sdl_host.h"
 #include "dx/pixel.h"
 #include "intro/program.h"
 #include "intro/raster_wave.h"
+#include "sdl_host.h"
 
 namespace velquor {
 namespace {

@@ -1,6 +1,6 @@
 // The copy of RGB565 frames into DirectDraw surfaces of other formats, checked natively: the
 // converter includes no Windows header.
-#include "backends/win32/pixel_converter.h"
+#include "pixel_converter.h"
 
 #include <gtest/gtest.h>
 

@@ -17,8 +17,8 @@
 #include <string>
 
 #include "audio_track.h"
-#include "backends/headless/headless_host.h"
 #include "forms/application.h"
+#include "headless_host.h"
 #include "intro/payloads.h"
 #include "intro/program.h"
 #include "png_writer.h"

@@ -1,7 +1,7 @@
 // The DirectDraw 7 device with Wine's DirectDraw, in a Wine desktop of 640x480 on an X server:
 // full screen at 320x240x16, frames shown at the client area's top-left, the desktop's mode
 // given back, and a windowed display on the 32-bit desktop, where frames are converted.
-#include "backends/win32/direct_draw_device.h"
+#include "direct_draw_device.h"
 
 #include <gtest/gtest.h>
 

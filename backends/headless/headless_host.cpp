@@ -1,0 +1,128 @@
+#include "headless_host.h"
+
+#include <algorithm>
+
+namespace velquor::headless {
+namespace {
+
+class HeadlessDevice : public platform::VideoDevice {
+ public:
+  HeadlessDevice(const DeviceSettings& settings, HeadlessScreen& screen)
+      : settings_(settings), screen_(screen) {}
+
+  bool ClaimScreen(bool full_screen) override {
+    full_screen_ = full_screen;
+    return true;
+  }
+  std::vector<platform::ScreenMode> ListModes() override { return settings_.modes; }
+  bool SetMode(platform::ScreenMode mode) override {
+    const auto& modes = settings_.modes;
+    if (std::find(modes.begin(), modes.end(), mode) == modes.end()) return false;
+    screen_.mode = mode;
+    return true;
+  }
+  platform::SurfaceError CreateSurfaces(int width, int height) override {
+    if (settings_.surface_error != platform::SurfaceError::kNone) return settings_.surface_error;
+    // A windowed display shows into a window the size of its surfaces.
+    if (!full_screen_) screen_.mode = {width, height, 16};
+    Clear();
+    return platform::SurfaceError::kNone;
+  }
+  bool SurfacesLost() override { return screen_.lost; }
+  bool RestoreSurfaces() override {
+    if (!screen_.restorable) return false;
+    screen_.lost = false;
+    Clear();
+    return true;
+  }
+  void WaitForRefresh() override { ++screen_.refresh_waits; }
+  void Present(const uint16_t* pixels, int width, int height, int pitch) override {
+    if (screen_.lost) return;
+    const int columns = std::min(width, screen_.mode.width);
+    const int rows = std::min(height, screen_.mode.height);
+    for (int y = 0; y < rows; ++y) {
+      std::copy(pixels + static_cast<size_t>(y) * pitch,
+                pixels + static_cast<size_t>(y) * pitch + columns,
+                screen_.pixels.begin() + static_cast<ptrdiff_t>(y) * screen_.mode.width);
+    }
+    ++screen_.presents;
+  }
+
+ private:
+  void Clear() {
+    screen_.pixels.assign(static_cast<size_t>(screen_.mode.width) * screen_.mode.height, 0);
+  }
+
+  const DeviceSettings& settings_;
+  HeadlessScreen& screen_;
+  bool full_screen_ = false;
+};
+
+}  // namespace
+
+void HeadlessHost::PostKey(uint16_t virtual_key) {
+  messages_.push_back({MessageKind::kKey, virtual_key});
+}
+
+void HeadlessHost::PostActivate(bool active) {
+  messages_.push_back({MessageKind::kActivate, static_cast<uint16_t>(active)});
+}
+
+void HeadlessHost::PostClose() {
+  messages_.push_back({MessageKind::kClose, 0});
+}
+
+void HeadlessHost::PostQuit() {
+  messages_.push_back({MessageKind::kQuit, 0});
+}
+
+std::unique_ptr<platform::Window> HeadlessHost::CreateWindow(const std::string& caption, int, int,
+                                                             platform::WindowListener* listener) {
+  auto window = std::make_unique<HeadlessWindow>();
+  window->caption = caption;
+  window_ = window.get();
+  listener_ = listener;
+  return window;
+}
+
+bool HeadlessHost::ProcessMessage(bool* quit) {
+  if (messages_.empty()) return false;
+  const Message message = messages_.front();
+  messages_.pop_front();
+  switch (message.kind) {
+    case MessageKind::kKey:
+      if (listener_ != nullptr) listener_->OnKeyDown(message.value);
+      break;
+    case MessageKind::kActivate:
+      if (listener_ != nullptr) listener_->OnActivate(message.value != 0);
+      break;
+    case MessageKind::kClose:
+      if (listener_ != nullptr) listener_->OnCloseRequest();
+      break;
+    case MessageKind::kQuit:
+      *quit = true;
+      break;
+  }
+  return true;
+}
+
+void HeadlessHost::WaitMessage(uint32_t milliseconds) {
+  if (sleeps_move_clock_ && milliseconds != platform::kWaitForever && messages_.empty()) {
+    now_ += milliseconds;
+  }
+}
+
+void HeadlessHost::ShowErrorBox(const std::string& caption, const std::string& message) {
+  error_boxes.push_back({caption, message});
+}
+
+std::unique_ptr<platform::VideoDevice> HeadlessHost::CreateVideoDevice(
+    platform::Window&, platform::DeviceError* error) {
+  if (!device_settings.create_device) {
+    *error = device_settings.device_error;
+    return nullptr;
+  }
+  return std::make_unique<HeadlessDevice>(device_settings, screen);
+}
+
+}  // namespace velquor::headless

@@ -1,0 +1,44 @@
+#include "start_prompt.h"
+
+#include <string_view>
+
+#include "dx/dib.h"
+#include "dx/pixel.h"
+#include "intro/glyph_order.h"
+#include "intro/payloads.h"
+
+namespace velquor::web {
+namespace {
+
+constexpr std::string_view kPrompt = "click to start";
+// The sheet's cells, row after row.
+constexpr int kSheetColumns = 32;
+
+}  // namespace
+
+std::vector<uint16_t> StartPrompt(int width, int height) {
+  std::vector<uint16_t> frame(static_cast<size_t>(width) * height, 0);
+  const ByteSequence font = FontPicture();
+  dx::Picture sheet;
+  if (!dx::ReadDib(font.first, static_cast<size_t>(font.highest_index) + 1, &sheet).ok()) {
+    return frame;
+  }
+  const int left = (width - static_cast<int>(kPrompt.size()) * kGlyphWidth) / 2;
+  const int top = (height - kGlyphHeight) / 2;
+  for (size_t index = 0; index < kPrompt.size(); ++index) {
+    const int cell = ImageIndexOf(kPrompt[index]) - kFirstGlyphItem;
+    const int cell_x = cell % kSheetColumns * kGlyphWidth;
+    const int cell_y = cell / kSheetColumns * kGlyphHeight;
+    for (int y = 0; y < kGlyphHeight && cell_y + y < sheet.height; ++y) {
+      for (int x = 0; x < kGlyphWidth && cell_x + x < sheet.width; ++x) {
+        const uint32_t colour = sheet.pixels[static_cast<size_t>(cell_y + y) * sheet.width +
+                                             static_cast<size_t>(cell_x + x)];
+        frame[static_cast<size_t>(top + y) * width + left + static_cast<int>(index) * kGlyphWidth +
+              x] = dx::ToPixel(colour);
+      }
+    }
+  }
+  return frame;
+}
+
+}  // namespace velquor::web

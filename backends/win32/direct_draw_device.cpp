@@ -1,0 +1,205 @@
+#include "direct_draw_device.h"
+
+#include <algorithm>
+
+#include "system/system.h"
+
+namespace velquor::win32 {
+
+namespace {
+
+// The interface identifier of IDirectDraw7, spelled out here so that no GUID library is linked.
+constexpr GUID kDirectDraw7Interface = {
+    0x15e65ec0, 0x3b9c, 0x11d2, {0xb9, 0x2f, 0x00, 0x60, 0x97, 0x97, 0xea, 0x5b}};
+
+using DirectDrawCreateExFunction = HRESULT(WINAPI*)(GUID*, void**, REFIID, IUnknown*);
+
+template <typename Interface>
+void Release(Interface*& object) {
+  if (object) object->Release();
+  object = nullptr;
+}
+
+void ClearToBlack(IDirectDrawSurface7* surface) {
+  DDBLTFX effects{};
+  effects.dwSize = sizeof effects;
+  effects.dwFillColor = 0;
+  surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &effects);
+}
+
+HRESULT WINAPI AddMode(DDSURFACEDESC2* description, void* context) {
+  static_cast<std::vector<platform::ScreenMode>*>(context)->push_back(
+      {static_cast<int>(description->dwWidth), static_cast<int>(description->dwHeight),
+       static_cast<int>(description->ddpfPixelFormat.dwRGBBitCount)});
+  return DDENUMRET_OK;
+}
+
+PixelMasks MasksOf(IDirectDrawSurface7* surface) {
+  DDPIXELFORMAT format{};
+  format.dwSize = sizeof format;
+  if (surface->GetPixelFormat(&format) != DD_OK || !(format.dwFlags & DDPF_RGB)) return {};
+  return {static_cast<int>(format.dwRGBBitCount / 8), format.dwRBitMask, format.dwGBitMask,
+          format.dwBBitMask};
+}
+
+}  // namespace
+
+std::unique_ptr<platform::VideoDevice> DirectDrawDevice::Create(Win32Window& window,
+                                                                platform::DeviceError* error) {
+  void* library = system::OpenLibrary("DDraw.dll");
+  auto create = reinterpret_cast<DirectDrawCreateExFunction>(
+      system::LibraryEntry(library, "DirectDrawCreateEx"));
+  if (!create) {
+    system::CloseLibrary(library);
+    *error = platform::DeviceError::kLibraryMissing;
+    return nullptr;
+  }
+  IDirectDraw7* draw = nullptr;
+  HRESULT result = create(nullptr, reinterpret_cast<void**>(&draw), kDirectDraw7Interface, nullptr);
+  if (result != DD_OK || !draw) {
+    if (draw) draw->Release();
+    system::CloseLibrary(library);
+    *error = result == E_NOINTERFACE ? platform::DeviceError::kTooOld
+                                     : platform::DeviceError::kCreateFailed;
+    return nullptr;
+  }
+  return std::unique_ptr<platform::VideoDevice>(new DirectDrawDevice(window, library, draw));
+}
+
+DirectDrawDevice::DirectDrawDevice(Win32Window& window, void* library, IDirectDraw7* draw)
+    : window_(window), library_(library), draw_(draw) {}
+
+DirectDrawDevice::~DirectDrawDevice() {
+  ReleaseSurfaces();
+  // The mode can only be given back while the screen is still ours.
+  if (mode_changed_) draw_->RestoreDisplayMode();
+  if (exclusive_) draw_->SetCooperativeLevel(window_.handle(), DDSCL_NORMAL);
+  Release(draw_);
+  system::CloseLibrary(library_);
+}
+
+void DirectDrawDevice::ReleaseSurfaces() {
+  Release(offscreen_);
+  Release(clipper_);
+  Release(primary_);
+  width_ = height_ = 0;
+}
+
+bool DirectDrawDevice::ClaimScreen(bool full_screen) {
+  DWORD flags = full_screen ? DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN | DDSCL_ALLOWREBOOT : DDSCL_NORMAL;
+  if (draw_->SetCooperativeLevel(window_.handle(), flags) != DD_OK) return false;
+  exclusive_ = full_screen;
+  if (full_screen) {
+    window_.PlaceClientAtScreenOrigin();
+  } else {
+    window_.LeaveScreenOrigin();
+  }
+  return true;
+}
+
+std::vector<platform::ScreenMode> DirectDrawDevice::ListModes() {
+  std::vector<platform::ScreenMode> modes;
+  draw_->EnumDisplayModes(0, nullptr, &modes, AddMode);
+  return modes;
+}
+
+bool DirectDrawDevice::SetMode(platform::ScreenMode mode) {
+  if (draw_->SetDisplayMode(mode.width, mode.height, mode.bits_per_pixel, 0, 0) != DD_OK) {
+    return false;
+  }
+  mode_changed_ = true;
+  return true;
+}
+
+platform::SurfaceError DirectDrawDevice::CreateSurfaces(int width, int height) {
+  ReleaseSurfaces();
+  DDSURFACEDESC2 description{};
+  description.dwSize = sizeof description;
+  description.dwFlags = DDSD_CAPS;
+  description.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+  if (draw_->CreateSurface(&description, &primary_, nullptr) != DD_OK) {
+    primary_ = nullptr;
+    return platform::SurfaceError::kVisible;
+  }
+  if (draw_->CreateClipper(0, &clipper_, nullptr) != DD_OK) {
+    clipper_ = nullptr;
+    ReleaseSurfaces();
+    return platform::SurfaceError::kVisible;
+  }
+  if (clipper_->SetHWnd(0, window_.handle()) != DD_OK || primary_->SetClipper(clipper_) != DD_OK) {
+    ReleaseSurfaces();
+    return platform::SurfaceError::kVisible;
+  }
+
+  description = {};
+  description.dwSize = sizeof description;
+  description.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+  description.dwWidth = static_cast<DWORD>(width);
+  description.dwHeight = static_cast<DWORD>(height);
+  // Video memory blits fastest; system memory is there on every card.
+  for (DWORD memory : {DDSCAPS_VIDEOMEMORY, DDSCAPS_SYSTEMMEMORY}) {
+    description.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | memory;
+    if (draw_->CreateSurface(&description, &offscreen_, nullptr) == DD_OK) break;
+    offscreen_ = nullptr;
+  }
+  if (!offscreen_) {
+    ReleaseSurfaces();
+    return platform::SurfaceError::kStaging;
+  }
+  // A palette mode cannot take RGB frames: the surface is of no use to the intro.
+  converter_ = PixelConverter(MasksOf(offscreen_));
+  if (!converter_.IsUsable()) {
+    ReleaseSurfaces();
+    return platform::SurfaceError::kStaging;
+  }
+  ClearToBlack(primary_);
+  ClearToBlack(offscreen_);
+  width_ = width;
+  height_ = height;
+  return platform::SurfaceError::kNone;
+}
+
+bool DirectDrawDevice::SurfacesLost() {
+  return (primary_ && primary_->IsLost() != DD_OK) || (offscreen_ && offscreen_->IsLost() != DD_OK);
+}
+
+bool DirectDrawDevice::RestoreSurfaces() {
+  if (!primary_ || !offscreen_) return false;
+  primary_->Restore();
+  offscreen_->Restore();
+  ClearToBlack(primary_);
+  ClearToBlack(offscreen_);
+  return primary_->IsLost() == DD_OK && offscreen_->IsLost() == DD_OK;
+}
+
+void DirectDrawDevice::WaitForRefresh() {
+  draw_->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, nullptr);
+}
+
+void DirectDrawDevice::Present(const uint16_t* pixels, int width, int height, int pitch) {
+  if (!primary_ || !offscreen_) return;
+  width = std::min(width, width_);
+  height = std::min(height, height_);
+  if (width <= 0 || height <= 0) return;
+
+  DDSURFACEDESC2 description{};
+  description.dwSize = sizeof description;
+  if (offscreen_->Lock(nullptr, &description, DDLOCK_WAIT | DDLOCK_WRITEONLY, nullptr) != DD_OK) {
+    return;
+  }
+  auto* row = static_cast<uint8_t*>(description.lpSurface);
+  for (int y = 0; y < height; ++y) {
+    converter_.ConvertRow(pixels, width, row);
+    pixels += pitch;
+    row += description.lPitch;
+  }
+  offscreen_->Unlock(nullptr);
+
+  POINT origin{0, 0};
+  ClientToScreen(window_.handle(), &origin);
+  RECT target{origin.x, origin.y, origin.x + width, origin.y + height};
+  RECT source{0, 0, width, height};
+  primary_->Blt(&target, offscreen_, &source, DDBLT_WAIT, nullptr);
+}
+
+}  // namespace velquor::win32

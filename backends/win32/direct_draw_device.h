@@ -1,0 +1,54 @@
+// The video device on Windows: DirectDraw 7, loaded from DDraw.dll at run time so that the
+// program starts, and can say what is missing, on a system without it. In full screen it owns
+// the screen mode; frames are copied into an offscreen surface in the screen's own pixel format
+// and blitted, unscaled, to the visible surface at the top-left of the window's client area,
+// through a clipper bound to the window.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "pixel_converter.h"
+#include "platform/platform.h"
+#include "win32_window.h"
+#include "windows_headers.h"
+
+namespace velquor::win32 {
+
+class DirectDrawDevice final : public platform::VideoDevice {
+ public:
+  // Null with *error set when DDraw.dll, its entry point or the device itself is not there.
+  // The device uses `window` until it is destroyed, so the window must outlive it: the display
+  // belongs to the form that owns the window.
+  static std::unique_ptr<platform::VideoDevice> Create(Win32Window& window,
+                                                       platform::DeviceError* error);
+  // Releases everything and hands the screen and its mode back to the desktop.
+  ~DirectDrawDevice() override;
+
+  bool ClaimScreen(bool full_screen) override;
+  std::vector<platform::ScreenMode> ListModes() override;
+  bool SetMode(platform::ScreenMode mode) override;
+  platform::SurfaceError CreateSurfaces(int width, int height) override;
+  bool SurfacesLost() override;
+  bool RestoreSurfaces() override;
+  void WaitForRefresh() override;
+  void Present(const uint16_t* pixels, int width, int height, int pitch) override;
+
+ private:
+  DirectDrawDevice(Win32Window& window, void* library, IDirectDraw7* draw);
+  void ReleaseSurfaces();
+
+  Win32Window& window_;
+  void* library_;
+  IDirectDraw7* draw_;
+  IDirectDrawClipper* clipper_ = nullptr;
+  IDirectDrawSurface7* primary_ = nullptr;
+  IDirectDrawSurface7* offscreen_ = nullptr;
+  PixelConverter converter_{PixelMasks{}};
+  int width_ = 0;
+  int height_ = 0;
+  bool exclusive_ = false;
+  bool mode_changed_ = false;
+};
+
+}  // namespace velquor::win32

@@ -1,8 +1,0 @@
-// The Windows program entry: a GUI program with no console, whose whole life is the intro.
-#include "backends/win32/host.h"
-#include "intro/program.h"
-
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  velquor::win32::Win32Host host;
-  return velquor::RunIntro(host);
-}
