@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "system/system.h"
+#include "system/services.h"
 
 namespace velquor::win32 {
 
@@ -46,11 +46,12 @@ PixelMasks MasksOf(IDirectDrawSurface7* surface) {
 
 std::unique_ptr<platform::VideoDevice> DirectDrawDevice::Create(Win32Window& window,
                                                                 platform::DeviceError* error) {
-  void* library = system::OpenLibrary("DDraw.dll");
+  system::Services& services = system::OperatingSystem();
+  void* library = services.OpenLibrary("DDraw.dll", nullptr);
   auto create = reinterpret_cast<DirectDrawCreateExFunction>(
-      system::LibraryEntry(library, "DirectDrawCreateEx"));
+      services.LibraryEntry(library, "DirectDrawCreateEx"));
   if (!create) {
-    system::CloseLibrary(library);
+    services.CloseLibrary(library);
     *error = platform::DeviceError::kLibraryMissing;
     return nullptr;
   }
@@ -58,7 +59,7 @@ std::unique_ptr<platform::VideoDevice> DirectDrawDevice::Create(Win32Window& win
   HRESULT result = create(nullptr, reinterpret_cast<void**>(&draw), kDirectDraw7Interface, nullptr);
   if (result != DD_OK || !draw) {
     if (draw) draw->Release();
-    system::CloseLibrary(library);
+    services.CloseLibrary(library);
     *error = result == E_NOINTERFACE ? platform::DeviceError::kTooOld
                                      : platform::DeviceError::kCreateFailed;
     return nullptr;
@@ -75,7 +76,7 @@ DirectDrawDevice::~DirectDrawDevice() {
   if (mode_changed_) draw_->RestoreDisplayMode();
   if (exclusive_) draw_->SetCooperativeLevel(window_.handle(), DDSCL_NORMAL);
   Release(draw_);
-  system::CloseLibrary(library_);
+  system::OperatingSystem().CloseLibrary(library_);
 }
 
 void DirectDrawDevice::ReleaseSurfaces() {

@@ -1,6 +1,7 @@
 // The operating system's own services, one implementation per system (posix/, windows/), as
-// free functions. The intro reaches them only through OperatingSystem() in services.h, which
-// says what each does; tests of the real files and the Windows backend's loader call them here.
+// free functions. Everything else, the backends included, reaches them only through
+// OperatingSystem() in services.h, which says what each does; only the tests of the real files
+// call them here.
 #pragma once
 
 #include <cstddef>
