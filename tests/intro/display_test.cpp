@@ -15,19 +15,24 @@ using platform::ScreenMode;
 using testing::IntroHarness;
 
 TEST(FallbackModes, SixteenBitsAtLeastTheSizeSameRatioFirstSmallestFirst) {
-  const dx::DisplaySettings settings{320, 240, 16, true, true, false};
   struct Case {
     std::vector<ScreenMode> listed;
     std::vector<ScreenMode> expected;
+    bool fixed_ratio = true;
   };
   const std::vector<Case> cases = {
       {{{1024, 768, 32}, {800, 600, 16}, {640, 480, 16}}, {{640, 480, 16}, {800, 600, 16}}},
-      // 4:3 before any other ratio, even a smaller one
       {{{1280, 1024, 16}, {400, 300, 16}, {320, 200, 16}, {512, 384, 8}},
        {{400, 300, 16}, {1280, 1024, 16}}},
+      // 4:3 before any other ratio, even a smaller one; without a fixed ratio the smaller first
+      {{{640, 400, 16}, {800, 600, 16}}, {{800, 600, 16}, {640, 400, 16}}},
+      {{{800, 600, 16}, {640, 400, 16}}, {{640, 400, 16}, {800, 600, 16}}, false},
       {{{200, 150, 16}, {320, 240, 32}}, {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(dx::FallbackModes(c.listed, settings), c.expected);
+  for (const Case& c : cases) {
+    const dx::DisplaySettings settings{320, 240, 16, true, c.fixed_ratio, false};
+    EXPECT_EQ(dx::FallbackModes(c.listed, settings), c.expected);
+  }
 }
 
 TEST(DisplayModeSwitch, EntersFullScreenAtStartAndLeavesItWhenCalledAgain) {

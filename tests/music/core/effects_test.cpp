@@ -360,5 +360,30 @@ INSTANTIATE_TEST_SUITE_P(Effects, EffectTicks, ::testing::ValuesIn(kCases),
                            return std::string(info.param.name);
                          });
 
+// Every EFx speed has its own step: the tracker's table, not a formula. With the count reset each
+// time a byte flips, speed x flips a byte every `ticks_per_byte` ticks, counted from the EFx row's
+// first tick.
+TEST(InvertLoop, EachSpeedFlipsAByteEveryNthTick) {
+  struct SpeedCase {
+    int speed;
+    int ticks_per_byte;  // 128 divided by the speed's step, rounded up
+  };
+  const SpeedCase cases[] = {{1, 26}, {2, 22}, {3, 19}, {4, 16}, {5, 13}, {6, 12}, {7, 10}, {8, 8},
+                             {9, 7},  {10, 6}, {11, 5}, {12, 4}, {13, 3}, {14, 2}, {15, 1}};
+  for (const SpeedCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "EF" << c.speed);
+    ModuleBuilder builder;
+    builder.Sample(3, SampleSetup{.length = 200, .volume = 64, .loop_length = 200});
+    builder.Note(0, 0, 0, NoteEntry{kC2, 3, 0xE, 0xF0 | c.speed});
+    const std::vector<uint8_t> module = builder.Build();
+    Player player;
+    ASSERT_EQ(player.Load(module.data(), module.size()), LoadError::kNone);
+    for (int tick = 0; tick < 2 * c.ticks_per_byte; ++tick) {
+      ASSERT_EQ(player.Render(nullptr, kFramesPerTick), kFramesPerTick);
+      EXPECT_EQ(InvertedBytes(player), (tick + 1) / c.ticks_per_byte) << "after tick " << tick;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velquor::music::testing
