@@ -33,7 +33,9 @@ endfunction()
 # the code it compiles in are built with the address and undefined-behaviour sanitizers.
 function(velquor_fuzz_findings_test kind)
   velquor_fuzz_executable(${kind}_findings ${kind} ${VELQUOR_FUZZ_DIR}/replay_findings.cpp)
-  set(sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  # No vptr check, as in the fuzz build: the outputs have no RTTI.
+  set(sanitizers -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=all
+                 -fno-omit-frame-pointer)
   target_compile_options(${kind}_findings PRIVATE ${sanitizers})
   target_link_options(${kind}_findings PRIVATE ${sanitizers})
   add_test(NAME fuzz.${kind}_findings
