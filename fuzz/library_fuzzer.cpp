@@ -468,12 +468,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   input_written = false;
   loads_left = kMostLoads;
   model = Model{};
-  // The volume lasts from input to input, as it does in a program: start each from the default.
-  if (BASSMOD_Init(BASSMOD_DEVICE_DEFAULT, 44100, 0)) {
-    BASSMOD_SetVolume(100);
-    BASSMOD_Free();
-  }
   Script script(data, size);
+  // The volume lasts from one opening of the output to the next, as in a program: each input
+  // starts from the default, and mostly with the hand-driven output open; now and then its calls
+  // come before any output is.
+  Init(BASSMOD_DEVICE_DEFAULT, 44100, 0);
+  EXPECT_OUTCOME(BASSMOD_SetVolume(100), BASSMOD_OK);
+  if (script.UpTo(7) == 7) Free();
   uint32_t last_sync = 0;
   size_t frames = 0;
   for (int call = 0; call < kMostCalls && !script.Empty(); ++call) {
@@ -582,8 +583,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         break;
       case 18:
-        Init(static_cast<int32_t>(script.UpTo(3)) - 2, script.Choice() ? 44100 : script.Any(),
-             script.Choice() ? 0 : script.Any());
+        Init(static_cast<int32_t>(script.UpTo(3)) - 2, script.UpTo(3) != 0 ? 44100 : script.Any(),
+             script.UpTo(3) != 0 ? 0 : script.Any());
         break;
       case 19:
         // The "no sound" device plays on a thread of its own: opened and closed at once, with
