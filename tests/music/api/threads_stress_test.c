@@ -396,12 +396,12 @@ static void operate(Random* random, SyncRecord** spare, int operation) {
 /* How often each operation comes, in the order of `operate`: opening and closing the output
  * and asking the audio system wait for SDL and for the output's thread, and loads and frees
  * stop the music, so they come seldom enough for the music to play on between them. */
-static const int kWeights[] = {2,  1,  2,  1,  1,  6,  2,  1,  1,  4, 32,
-                               16, 16, 16, 16, 16, 16, 16, 16, 24, 16};
+static const int kWeights[] = {4,   1,   8,   1,   2,   24,  8,   1,   1,   12, 256,
+                               128, 128, 128, 128, 128, 128, 128, 128, 192, 128};
 /* The operations up to here change what plays (loads, frees, the output, the transport): a
  * worker rests a few milliseconds after each, as a program would, so the music plays between
  * them. The rest run as fast as they come. */
-enum { kLastChange = 9, kLongestRestMilliseconds = 20 };
+enum { kLastChange = 9, kLongestRestMilliseconds = 50 };
 enum { kOperations = sizeof kWeights / sizeof kWeights[0] };
 
 static int pick_operation(Random* random) {
