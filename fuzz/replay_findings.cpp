@@ -1,6 +1,9 @@
 // Runs a fuzz target once on every file in the folders it is given, without libFuzzer: the
 // regular tests run the saved findings and the seeds this way. A finding that crashes again
-// ends the run with the signal; a folder that cannot be read fails it.
+// ends the run with the signal, as does one that takes longer than the fuzzing run allows an
+// input; a folder that cannot be read fails it.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +15,14 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace {
+
+// fuzz/run.sh's -timeout: a slower input is a finding there, and so here. The alarm's own
+// action ends the process, after the input's name is printed.
+constexpr unsigned kSecondsPerInput = 10;
+
+}  // namespace
 
 int main(int argc, char** argv) {
   int ran = 0;
@@ -37,7 +48,9 @@ int main(int argc, char** argv) {
       std::copy(bytes.begin(), bytes.end(), input.get());
       std::printf("%s\n", path.string().c_str());
       std::fflush(stdout);
+      alarm(kSecondsPerInput);
       LLVMFuzzerTestOneInput(input.get(), bytes.size());
+      alarm(0);
       ++ran;
     }
   }

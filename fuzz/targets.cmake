@@ -28,14 +28,19 @@ function(velquor_fuzz_executable target kind)
 endfunction()
 
 # A plain program that runs the target on every file of fuzz/regressions/<kind> and of the
-# folders given, as the test fuzz.<kind>_findings: each finding stays fixed once it is fixed.
+# folders given, as the test fuzz.<kind>_findings: each finding stays fixed once it is fixed,
+# and each input runs within the fuzzing run's time limit.
 # Most findings are reads past a buffer, which crash nothing by themselves: the program and
 # the code it compiles in are built with the address and undefined-behaviour sanitizers.
 function(velquor_fuzz_findings_test kind)
   velquor_fuzz_executable(${kind}_findings ${kind} ${VELQUOR_FUZZ_DIR}/replay_findings.cpp)
-  set(sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  # No vptr check, as in the fuzz build: the outputs have no RTTI.
+  set(sanitizers -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=all
+                 -fno-omit-frame-pointer)
   target_compile_options(${kind}_findings PRIVATE ${sanitizers})
   target_link_options(${kind}_findings PRIVATE ${sanitizers})
   add_test(NAME fuzz.${kind}_findings
            COMMAND ${kind}_findings ${VELQUOR_FUZZ_DIR}/regressions/${kind} ${ARGN})
+  # Each input has its own limit inside; this one catches a run that stops without ending.
+  set_tests_properties(fuzz.${kind}_findings PROPERTIES TIMEOUT 600)
 endfunction()

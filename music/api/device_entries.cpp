@@ -22,9 +22,10 @@ int32_t ErrorCodeOf(OutputError error) {
   return BASSMOD_ERROR_DRIVER;
 }
 
-// Opening or closing the output from a sync callback could only deadlock: closing waits for the
-// very thread the callback runs on, and another thread may hold the device lock while it waits
-// for `lock`, which the callback's thread holds. Checked before the device lock is taken.
+// Opening, closing or asking the audio system from a sync callback could only deadlock: closing
+// waits for the very thread the callback runs on, and another thread may hold the device lock
+// while it waits for `lock`, which the callback's thread holds. Checked before the device lock
+// is taken.
 bool InSyncCallback() {
   ScopedLock guard(library.lock);
   return library.in_sync_callback;
@@ -38,19 +39,23 @@ BASSMODDEF(uint32_t) BASSMOD_GetVersion(void) {
 }
 
 BASSMODDEF(int32_t) BASSMOD_ErrorGetCode(void) {
-  return library.last_error.load();
+  return ThreadNumber();
 }
 
 BASSMODDEF(const char*) BASSMOD_GetDeviceDescription(int32_t device) {
-  // Asked without the lock: the audio system may take its time, and playing must not wait.
-  char name[sizeof library.device_description];
-  const OutputError error = DescribeOutput(device, name, sizeof name);
+  if (InSyncCallback()) {
+    Fail(BASSMOD_ERROR_NOTAVAIL);
+    return nullptr;
+  }
+  // Under the device lock but not `lock`: the audio system may take its time, and playing must
+  // not wait for it.
+  ScopedLock device_guard(library.device_lock);
+  const OutputError error =
+      DescribeOutput(device, library.device_description, sizeof library.device_description);
   if (error != OutputError::kNone) {
     Fail(ErrorCodeOf(error));
     return nullptr;
   }
-  ScopedLock guard(library.lock);
-  CopyName(name, library.device_description, sizeof library.device_description);
   Succeed();
   return library.device_description;
 }

@@ -7,12 +7,12 @@ namespace velquor::music {
 Library& library = *new Library;
 
 BASSMOD_BOOL Succeed() {
-  library.last_error.store(BASSMOD_OK);
+  SetThreadNumber(BASSMOD_OK);
   return 1;
 }
 
 BASSMOD_BOOL Fail(int32_t code) {
-  library.last_error.store(code);
+  SetThreadNumber(code);
   return 0;
 }
 

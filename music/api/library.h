@@ -1,9 +1,9 @@
 // The one state behind the exported entry points: the output, the loaded music and how it
-// plays, its syncs, and the code of the last error. The entry points run on the caller's
-// threads and the fill function on the output's; `lock` guards everything they share.
+// plays, and its syncs. The entry points run on the caller's threads and the fill function on
+// the output's; `lock` guards everything they share. The code of the last error is each
+// thread's own (SetThreadNumber).
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -47,8 +47,10 @@ struct RowEvent {
 };
 
 struct Library {
-  // Serialises BASSMOD_Init and BASSMOD_Free, which open and close the output without holding
-  // `lock`: closing waits for the fill function, which takes `lock`.
+  // Serialises what opens, closes or asks the audio system: BASSMOD_Init, BASSMOD_Free and
+  // BASSMOD_GetDeviceDescription. SDL starts and stops its audio for each, and that must never
+  // overlap. They do so without holding `lock`: closing waits for the fill function, which
+  // takes `lock`. Taken before `lock`, never while holding it.
   Mutex device_lock;
   Mutex lock;
   Output* output = nullptr;
@@ -61,14 +63,14 @@ struct Library {
   size_t row_event_count = 0;
   // True while the playback thread runs sync callbacks, which must not open or close the output.
   bool in_sync_callback = false;
+  // Written under `device_lock`; the caller reads it without any.
   char device_description[128] = {};
-  std::atomic<int32_t> last_error{BASSMOD_OK};
 };
 
 extern Library& library;
 
-// Record the outcome of an entry point: Succeed sets BASSMOD_OK and returns TRUE, Fail sets the
-// code and returns FALSE.
+// Record the outcome of an entry point for the calling thread: Succeed sets BASSMOD_OK and
+// returns TRUE, Fail sets the code and returns FALSE.
 BASSMOD_BOOL Succeed();
 BASSMOD_BOOL Fail(int32_t code);
 

@@ -8,7 +8,16 @@
  * A call that fails returns FALSE (0), -1 or NULL as its comment says, changes nothing, and
  * leaves the reason in BASSMOD_ErrorGetCode(); a call that succeeds sets the code to
  * BASSMOD_OK. Positions pack the order (position in the song) in the low 16 bits and the row in
- * the high 16 bits: BASSMOD_POSITION(order, row). */
+ * the high 16 bits: BASSMOD_POSITION(order, row).
+ *
+ * Threads: any entry point may be called from any thread at any time (from a sync callback, as
+ * BASSMOD_SyncProc says); each call takes effect whole, in some order with the others and with
+ * the playback thread. Each thread has its own error code. The texts BASSMOD_MusicGetName and
+ * BASSMOD_GetDeviceDescription return stay at their address but are rewritten in place by the
+ * next load or free of the music, or the next device name asked for, on whichever thread: a
+ * program that reads one while another of its threads may make such a call copies it under a
+ * lock of its own that those calls are made under too. A sync callback reads the title safely:
+ * no other thread loads or frees the music while a callback runs. */
 #ifndef VELQUOR_BASSMOD_H
 #define VELQUOR_BASSMOD_H
 
@@ -48,7 +57,7 @@ typedef int32_t BASSMOD_BOOL; /* nonzero is TRUE */
 #define BASSMOD_ERROR_PARAMETER 20 /* an argument is out of its range */
 #define BASSMOD_ERROR_DEVICE 23    /* no such device number */
 #define BASSMOD_ERROR_NOPLAY 24    /* the music is not playing */
-#define BASSMOD_ERROR_NOTAVAIL 37  /* not possible here (opening or closing in a sync callback) */
+#define BASSMOD_ERROR_NOTAVAIL 37  /* not possible in a sync callback (the output or its system) */
 
 /* Devices (BASSMOD_Init, BASSMOD_GetDeviceDescription). 1 and up are the system's devices. */
 #define BASSMOD_DEVICE_DEFAULT (-1)
@@ -78,21 +87,22 @@ typedef int32_t BASSMOD_BOOL; /* nonzero is TRUE */
 #define BASSMOD_POSITION_ROW(position) ((uint32_t)(position) >> 16)
 
 /* A sync callback. Runs on the playback thread, in order with the music, while the library's
- * lock is held: it may call any entry point but BASSMOD_Init and BASSMOD_Free, and should
- * return quickly.
+ * lock is held: it may call any entry point but BASSMOD_Init, BASSMOD_Free and
+ * BASSMOD_GetDeviceDescription (which fail there with NOTAVAIL), and should return quickly.
  * data: the position reached (BASSMOD_SYNC_POSITION) or 0 (BASSMOD_SYNC_END). */
 typedef void(BASSMOD_CALL* BASSMOD_SyncProc)(uint32_t sync, uint32_t data, void* user);
 
 /* 0x70000. Never fails. */
 BASSMOD_DECLARE(uint32_t, BASSMOD_GetVersion, (void))
 
-/* The code of the last call that sets one, from any thread (BASSMOD_OK or BASSMOD_ERROR_...).
- * Leaves the code as it is. */
+/* The code of the calling thread's last call that sets one (BASSMOD_OK or BASSMOD_ERROR_...);
+ * BASSMOD_OK on a thread that has made none. Calls on other threads, sync callbacks included,
+ * leave it alone. Leaves the code as it is. */
 BASSMOD_DECLARE(int32_t, BASSMOD_ErrorGetCode, (void))
 
 /* The name of a device, to choose one for BASSMOD_Init: 0 is "No sound", 1 and up the system's
- * devices. Valid until the next call. NULL: DEVICE (no such device), DRIVER (the audio system
- * cannot be asked). */
+ * devices. Valid until the next call of it, on any thread. NULL: DEVICE (no such device), DRIVER
+ * (the audio system cannot be asked), NOTAVAIL (called from a sync callback). */
 BASSMOD_DECLARE(const char*, BASSMOD_GetDeviceDescription, (int32_t device))
 
 /* Opens the output: device -1 (the system's default), 0 (no sound) or 1 and up. frequency must be
@@ -126,8 +136,8 @@ BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_MusicLoad,
 /* Stops and frees the music and removes its syncs. FALSE: HANDLE (nothing loaded). */
 BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_MusicFree, (void))
 
-/* The module's title (at most 20 characters), valid until the music is freed or replaced.
- * NULL: HANDLE. */
+/* The module's title (at most 20 characters), valid until the music is freed or replaced, on
+ * any thread. NULL: HANDLE. */
 BASSMOD_DECLARE(const char*, BASSMOD_MusicGetName, (void))
 
 /* playlen = 0: the song's length in orders; otherwise the bytes one pass of the song takes as

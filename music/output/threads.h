@@ -1,7 +1,8 @@
 // The few operating-system services the music library needs besides the audio device: a lock
 // that the thread holding it may take again (sync callbacks call back into the library while
-// the playback thread holds it), a thread to join, a sleep and a fine clock. One file per
-// system implements them: Win32 for the DLL, SDL2 for the shared object.
+// the playback thread holds it), a thread to join, a number of each thread's own, a sleep and a
+// fine clock. One file per system implements them: Win32 for the DLL, SDL2 for the shared
+// object.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +59,12 @@ class Thread {
   ThreadBody body_ = nullptr;
   void* argument_ = nullptr;
 };
+
+// One number of each thread's own, 0 until that thread sets it: the library keeps each caller's
+// last error code there, so a thread reads the outcome of its own last call whatever other
+// threads (the playback thread's sync callbacks among them) call meanwhile.
+void SetThreadNumber(int32_t value);
+int32_t ThreadNumber();
 
 void SleepMilliseconds(uint32_t milliseconds);
 // Microseconds since an arbitrary moment; never goes back.

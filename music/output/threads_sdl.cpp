@@ -47,6 +47,22 @@ void Thread::Join() {
   native_ = nullptr;
 }
 
+namespace {
+
+// The language's own thread storage rather than SDL's, which keeps a block per thread that only
+// SDL's own threads give back.
+thread_local int32_t thread_number = 0;
+
+}  // namespace
+
+void SetThreadNumber(int32_t value) {
+  thread_number = value;
+}
+
+int32_t ThreadNumber() {
+  return thread_number;
+}
+
 void SleepMilliseconds(uint32_t milliseconds) {
   SDL_Delay(milliseconds);
 }

@@ -23,6 +23,20 @@ bool Thread::Start(ThreadBody body, void* argument) {
 
 void Thread::Join() {}
 
+namespace {
+
+int32_t thread_number = 0;
+
+}  // namespace
+
+void SetThreadNumber(int32_t value) {
+  thread_number = value;
+}
+
+int32_t ThreadNumber() {
+  return thread_number;
+}
+
 void SleepMilliseconds(uint32_t) {}
 
 uint64_t ClockMicroseconds() {

@@ -56,6 +56,29 @@ void Thread::Join() {
   native_ = nullptr;
 }
 
+namespace {
+
+// A slot of the system's thread storage, taken while the DLL loads and kept for the process's
+// life; the number is stored in the slot itself, so no thread leaves anything behind. As with
+// the lock, a library that cannot have one cannot keep its promises, and there is no caller yet.
+DWORD TakeNumberSlot() {
+  const DWORD slot = TlsAlloc();
+  if (slot == TLS_OUT_OF_INDEXES) std::abort();
+  return slot;
+}
+
+const DWORD number_slot = TakeNumberSlot();
+
+}  // namespace
+
+void SetThreadNumber(int32_t value) {
+  TlsSetValue(number_slot, reinterpret_cast<void*>(static_cast<intptr_t>(value)));
+}
+
+int32_t ThreadNumber() {
+  return static_cast<int32_t>(reinterpret_cast<intptr_t>(TlsGetValue(number_slot)));
+}
+
 void SleepMilliseconds(uint32_t milliseconds) {
   Sleep(milliseconds);
 }
