@@ -70,9 +70,23 @@ Status FindFirstLetter(const dx::Picture& logo, Letter* letter) {
     }
   }
 
-  // With every rim pixel within reach of that face.
+  // With the rim that grows from that face, one pixel a step (diagonals too), as far as the rim
+  // reaches.
   std::vector<bool> inside = face;
-  int left = width, top = height, right = -1, bottom = -1;
+  for (int step = 0; step < kRimWidth; ++step) {
+    std::vector<bool> grown = inside;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        if (inside[at(x, y)] || rim.count(logo.pixels[at(x, y)]) == 0) continue;
+        for (int ny = std::max(0, y - 1); ny <= std::min(height - 1, y + 1); ++ny) {
+          for (int nx = std::max(0, x - 1); nx <= std::min(width - 1, x + 1); ++nx) {
+            if (inside[at(nx, ny)]) grown[at(x, y)] = true;
+          }
+        }
+      }
+    }
+    inside = std::move(grown);
+  }
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       if (!face[at(x, y)]) continue;
@@ -83,6 +97,7 @@ Status FindFirstLetter(const dx::Picture& logo, Letter* letter) {
       }
     }
   }
+  int left = width, top = height, right = -1, bottom = -1;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       if (!inside[at(x, y)]) continue;
@@ -103,6 +118,18 @@ Status FindFirstLetter(const dx::Picture& logo, Letter* letter) {
     }
   }
   return Status();
+}
+
+std::vector<uint32_t> LetterColours(const dx::Picture& logo, const Letter& letter) {
+  std::set<uint32_t> colours;
+  for (int y = 0; y < letter.height; ++y) {
+    for (int x = 0; x < letter.width; ++x) {
+      if (!letter.inside[static_cast<size_t>(y) * letter.width + x]) continue;
+      colours.insert(
+          logo.pixels[static_cast<size_t>(letter.top + y) * logo.width + letter.left + x]);
+    }
+  }
+  return {colours.begin(), colours.end()};
 }
 
 }  // namespace velquor::iconmaker

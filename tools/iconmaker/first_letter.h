@@ -2,6 +2,7 @@
 // a group that swaps in its own logo gets an icon of its own without drawing one.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "dx/dib.h"
@@ -20,5 +21,8 @@ struct Letter {
 // Black, which the intro draws transparent, is never part of it. Fails when the logo has no
 // face at all.
 Status FindFirstLetter(const dx::Picture& logo, Letter* letter);
+
+// The colours the letter shows, 0x00RRGGBB in ascending order.
+std::vector<uint32_t> LetterColours(const dx::Picture& logo, const Letter& letter);
 
 }  // namespace velquor::iconmaker

@@ -12,8 +12,11 @@ namespace velquor::iconmaker {
 
 Status WritePng(const std::string& path, const IconImage& icon);
 
-// Each size as an uncompressed 32-bit bitmap with its transparency mask, the form every Windows
-// version reads.
-Status WriteIco(const std::string& path, const std::vector<IconImage>& icons);
+// Each size as an uncompressed 16-colour bitmap with its transparency mask, the form every
+// Windows version reads, and small: the icon goes into the size-bound release. Each pixel takes
+// the nearest of `palette` (at most 16 colours, 0x00RRGGBB: the letter's own), and is either
+// opaque or transparent.
+Status WriteIco(const std::string& path, const std::vector<IconImage>& icons,
+                const std::vector<uint32_t>& palette);
 
 }  // namespace velquor::iconmaker

@@ -1,6 +1,7 @@
 // velquor_iconmaker LOGO OUTPUT_DIR [NAME]
 // Draws the program's icon from the first letter of the logo bitmap LOGO and writes it into
-// OUTPUT_DIR as velquor-16.png, velquor-32.png, velquor-48.png and velquor.ico (all three sizes).
+// OUTPUT_DIR as velquor-16.png, velquor-32.png, velquor-48.png (smooth, with an alpha channel)
+// and velquor.ico (the three sizes in the letter's own 16 colours).
 // NAME (LOGO by default) is how messages call the logo. A logo it cannot use gets one line,
 // "velquor: NAME: what is wrong", and exit status 1.
 #include <cstdio>
@@ -44,7 +45,7 @@ Status MakeIcons(const char* logo_path, const std::string& output) {
     icons.push_back(DrawIcon(logo, letter, side));
     VELQUOR_TRY(WritePng(output + "/velquor-" + std::to_string(side) + ".png", icons.back()));
   }
-  return WriteIco(output + "/velquor.ico", icons);
+  return WriteIco(output + "/velquor.ico", icons, LetterColours(logo, letter));
 }
 
 }  // namespace
