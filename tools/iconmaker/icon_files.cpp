@@ -12,6 +12,7 @@ namespace {
 
 constexpr size_t kIconDirectorySize = 6, kIconEntrySize = 16, kBitmapHeaderSize = 40;
 constexpr int kBitsPerPixel = 4, kColours = 1 << kBitsPerPixel;
+static_assert(kColours == kIcoColours);
 
 void Put16(std::vector<uint8_t>* bytes, uint32_t value) {
   bytes->push_back(static_cast<uint8_t>(value));
@@ -123,9 +124,6 @@ Status WritePng(const std::string& path, const IconImage& icon) {
 
 Status WriteIco(const std::string& path, const std::vector<IconImage>& icons,
                 const std::vector<uint32_t>& palette) {
-  if (palette.size() > kColours) {
-    return Status::Error("the letter has more than 16 colours; the icon holds 16");
-  }
   std::vector<uint8_t> bytes;
   Put16(&bytes, 0);  // reserved
   Put16(&bytes, 1);  // an icon, not a cursor

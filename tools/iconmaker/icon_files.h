@@ -2,6 +2,7 @@
 // every size.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "icon_image.h"
 
 namespace velquor::iconmaker {
+
+// The colours a bitmap of the .ico holds.
+inline constexpr size_t kIcoColours = 16;
 
 Status WritePng(const std::string& path, const IconImage& icon);
 
