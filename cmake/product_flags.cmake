@@ -4,13 +4,18 @@ function(velquor_product_flags target)
   target_compile_options(${target} PRIVATE
     $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>
     -Wall -Wextra)
+  # Reproducible: no build machine's folder in what ships, whichever folders the source and the
+  # build are in (the build folder is mapped last, as it may lie inside the source).
+  target_compile_options(${target} PRIVATE
+    -ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
   if(WIN32)
     # The C library's own printf (msvcrt) rather than mingw's 20 KiB replacement, and no unwind
     # tables, since nothing unwinds without exceptions.
     target_compile_definitions(${target} PRIVATE __USE_MINGW_ANSI_STDIO=0)
     target_compile_options(${target} PRIVATE -Os -ffunction-sections -fdata-sections
       -fno-asynchronous-unwind-tables -fno-unwind-tables)
-    target_link_options(${target} PRIVATE -static -s -Wl,--gc-sections)
+    # No link time in the header either: the same source gives the same bytes.
+    target_link_options(${target} PRIVATE -static -s -Wl,--gc-sections -Wl,--no-insert-timestamp)
     if(CMAKE_SIZEOF_VOID_P EQUAL 4)
       # Windows promises 4-byte stack alignment only; the compiler still realigns the few
       # functions that need more, and the rest lose their padding (about 500 bytes of code).

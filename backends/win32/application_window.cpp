@@ -1,5 +1,7 @@
 #include "application_window.h"
 
+#include "program_icon.h"
+
 namespace velquor::win32 {
 
 namespace {
@@ -23,6 +25,7 @@ HWND ApplicationWindow::SetTitle(const std::string& title) {
     WNDCLASSA window_class{};
     window_class.lpfnWndProc = Procedure;
     window_class.hInstance = instance;
+    window_class.hIcon = LoadProgramIcon(instance);
     window_class.lpszClassName = kClassName;
     RegisterClassA(&window_class);
     // Visible, so that the taskbar lists it, but of no size and off every screen, where the

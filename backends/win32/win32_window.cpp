@@ -1,5 +1,7 @@
 #include "win32_window.h"
 
+#include "program_icon.h"
+
 namespace velquor::win32 {
 
 namespace {
@@ -31,6 +33,7 @@ bool RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
   window_class.cbSize = sizeof window_class;
   window_class.lpfnWndProc = procedure;
   window_class.hInstance = instance;
+  window_class.hIcon = LoadProgramIcon(instance);
   window_class.hCursor = LoadCursor(nullptr, IDC_ARROW);
   // Black, so that the window shows nothing but black until the first frame is presented.
   window_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));

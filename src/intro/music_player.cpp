@@ -28,8 +28,10 @@ TBassMOD::TBassMOD(ByteSequence library, system::Services& services)
       module_file_name_(GetTempDir() + "Module.mod"),
       binding_(services) {}
 
+// Whatever became of the music, nothing the player wrote outlives it: a library bound without
+// music playing is let go so that its file can go (Windows deletes no loaded library).
 TBassMOD::~TBassMOD() {
-  RemovePrivateDirectory();
+  Release();
 }
 
 std::string TBassMOD::GetTempDir() {
@@ -82,6 +84,8 @@ Status TBassMOD::PlayModule(ByteSequence module, bool* playing) {
     SayWhyNoMusic({"no temporary directory of at most 1024 bytes"});
     return Status();
   }
+  // From here files of ours may be in the temporary directory, whole or cut short.
+  wrote_files_ = true;
   VELQUOR_TRY(WriteBytesToFile(temp_dir_ + library_file_name_, library_));
   VELQUOR_TRY(WriteBytesToFile(module_file_name_, module));
   if (!binding_.BindBassMod(temp_dir_, library_file_name_)) {
@@ -108,12 +112,18 @@ Status TBassMOD::PlayModule(ByteSequence module, bool* playing) {
 }
 
 void TBassMOD::StopModule() {
-  if (!playing_) return;
-  const BassModEntries& library = binding_.Entries();
-  library.BASSMOD_MusicFree();
-  library.BASSMOD_Free();
-  binding_.UnbindBassMod();
-  DeleteTempFiles();
+  if (playing_) Release();
+}
+
+void TBassMOD::Release() {
+  if (binding_.Bound()) {
+    const BassModEntries& library = binding_.Entries();
+    library.BASSMOD_MusicFree();
+    library.BASSMOD_Free();
+    binding_.UnbindBassMod();
+  }
+  if (wrote_files_) DeleteTempFiles();
+  wrote_files_ = false;
   playing_ = false;
   RemovePrivateDirectory();
 }
@@ -126,7 +136,6 @@ void TBassMOD::DeleteTempFiles() {
 
 void TBassMOD::RemovePrivateDirectory() {
   if (private_directory_.empty()) return;
-  // The library may still be loaded from it if the music never started; it stays mapped.
   services_.RemoveDirectoryTree(private_directory_);
   private_directory_.clear();
   temp_dir_ = GetTempDir();

@@ -1,7 +1,8 @@
 // The music player: at the start frame it writes the carried music library and the module into
 // a temporary directory, binds the library, opens its output, loads the module file and starts
 // it looping; when the main window goes it frees the music, releases the library and deletes
-// both files. It reports success as a boolean; only failures to write the files are errors.
+// both files. Music that never started leaves no files either: the player deletes them as it
+// goes. It reports success as a boolean; only failures to write the files are errors.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +53,9 @@ class TBassMOD {
   // the system names no temporary directory; an error when the private one cannot be made.
   Status PrepareTempDir(bool* ready);
   static Status CannotCreate(const std::string& file_name);
+  // Frees the music and the output, releases the library and deletes the files, as far as each
+  // was done.
+  void Release();
   void DeleteTempFiles();
   void RemovePrivateDirectory();
   Status WriteBytesToFile(const std::string& file_name, ByteSequence bytes);
@@ -64,6 +68,8 @@ class TBassMOD {
   std::string temp_dir_;
   std::string module_file_name_;
   bool playing_ = false;
+  // Once the player has begun to write its files.
+  bool wrote_files_ = false;
   BassModBinding binding_;
 };
 

@@ -105,6 +105,28 @@ TEST(FilesInMemory, WrittenWholeThenRemovedWithTheirDirectory) {
   EXPECT_TRUE(disk.directories.empty());
 }
 
+// Where the files go straight into the user's own temporary directory (as on Windows), the player
+// deletes them itself when it goes, though no music played: written whole, or the library cut
+// short by a full disk.
+TEST(FilesInMemory, WithoutAPrivateDirectoryTheFilesGoWithThePlayer) {
+  for (size_t bytes_left : {kUnlimited, size_t{100}}) {
+    system::MemoryServices disk;
+    disk.private_temporary_directory = false;
+    disk.bytes_left = bytes_left;
+    {
+      TBassMOD player(Sequence(kLibrary), disk);
+      bool playing = true;
+      const bool written = player.PlayModule(Sequence(kModule), &playing).ok();
+      EXPECT_EQ(written, bytes_left == kUnlimited);
+      EXPECT_FALSE(playing);
+      EXPECT_EQ(disk.files.count("/temp/BassMod.dll"), 1u);
+      player.StopModule();
+      EXPECT_EQ(disk.files.count("/temp/BassMod.dll"), 1u) << "stopping music that never played";
+    }
+    EXPECT_TRUE(disk.files.empty()) << bytes_left << " bytes left";
+  }
+}
+
 TEST(FilesInMemory, UnwritableTemporaryDirectoryReportedOnceAndTheIntroGoesOn) {
   system::MemoryServices disk;
   disk.entries_left = 0;

@@ -124,6 +124,17 @@ sound_into_file() {
   export HOME="$SESSION_DIR/home"
 }
 
+# find_user_temp_dir: sets USER_TEMP_DIR to the prefix user's temporary directory, where the
+# intro writes its files.
+find_user_temp_dir() {
+  local directory
+  USER_TEMP_DIR=""
+  for directory in "$WINEPREFIX"/drive_c/users/*/Temp; do
+    [ -d "$directory" ] && USER_TEMP_DIR="$directory"
+  done
+  [ -n "$USER_TEMP_DIR" ] || fail "the prefix has no user temporary directory"
+}
+
 # Every program of the prefix then runs inside a Wine desktop of this size (e.g. 640x480).
 # The settings are checked in the prefix's user registry file, which the server writes as it
 # ends, and made again if missing: on a busy machine a program once saw only the X screen's own

@@ -16,11 +16,8 @@ audio="$SESSION_DIR/audio.raw"
 sound_into_file "$audio"
 use_virtual_desktop 640x480
 
-temp_dir=""
-for directory in "$WINEPREFIX"/drive_c/users/*/Temp; do
-  [ -d "$directory" ] && temp_dir="$directory"
-done
-[ -n "$temp_dir" ] || fail "the prefix has no user temporary directory"
+find_user_temp_dir
+temp_dir=$USER_TEMP_DIR
 
 # Bytes of the audio file that are not zero: the music once it sounds.
 sounding_bytes() {
