@@ -14,10 +14,9 @@
 #
 #   velquor_embed_file(OUTPUT file.cpp INPUT file SYMBOL name)
 # A file of the source tree, as it is.
-include(ExternalProject)
+include(${CMAKE_CURRENT_LIST_DIR}/host_tool.cmake)
 
-set(_velquor_asset_check_dir ${CMAKE_BINARY_DIR}/asset_check)
-set(_velquor_asset_check ${_velquor_asset_check_dir}/velquor_asset_check${CMAKE_HOST_EXECUTABLE_SUFFIX})
+set(_velquor_asset_check ${CMAKE_BINARY_DIR}/asset_check/velquor_asset_check${CMAKE_HOST_EXECUTABLE_SUFFIX})
 
 function(_velquor_embed_command output input name symbol comment)
   add_custom_command(
@@ -39,13 +38,7 @@ function(velquor_embed_asset)
   endif()
   if(NOT TARGET velquor_asset_check_tool)
     # Built with the build machine's own compiler, also in cross builds.
-    ExternalProject_Add(velquor_asset_check_tool
-      SOURCE_DIR ${CMAKE_SOURCE_DIR}/tools/asset_check
-      BINARY_DIR ${_velquor_asset_check_dir}
-      CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DVELQUOR_SOURCE_DIR=${CMAKE_SOURCE_DIR}
-      BUILD_BYPRODUCTS ${_velquor_asset_check}
-      INSTALL_COMMAND ""
-      BUILD_ALWAYS ON)
+    velquor_host_tool(velquor_asset_check_tool asset_check velquor_asset_check)
   endif()
   get_filename_component(output_name "${E_OUTPUT}" NAME_WE)
   set(copy ${CMAKE_CURRENT_BINARY_DIR}/embedded/${output_name}.${E_KIND})
