@@ -12,10 +12,7 @@ files="$work/our;files"
 mkdir "$files"
 build=$work/build
 
-fail() {
-  echo "FAILED: $*"
-  exit 1
-}
+source "$(dirname "$0")/../verdict.sh"
 
 # build_payloads: builds the carried bytes (which also re-runs the configure step when a file
 # changed or went); its output goes to build.log.

@@ -20,14 +20,7 @@ source "$(dirname "$0")/../x_server.sh"
 exe="$1" library="$2" module="$3" display_number="$4" mode="$5" ending="$6"
 readonly BYTES_PER_SECOND=$((44100 * 4))
 
-fail() {
-  echo "FAILED: $*"
-  exit 1
-}
-skip() {
-  echo "SKIPPED: $*"
-  exit 77
-}
+source "$(dirname "$0")/../verdict.sh"
 
 for tool in Xvfb xdotool xwininfo; do
   command -v "$tool" >/dev/null || skip "$tool not found (apt-get install xvfb xdotool x11-utils)"

@@ -14,10 +14,7 @@ readonly LOGO_AREA=298x65+11+87
 readonly BAND_COLOUR=00387b  # (0, 56, 120) in RGB565, as the X server shows it
 readonly SECONDS_OF_CPU_SAMPLE=3
 
-fail() {
-  echo "FAILED: $*"
-  exit 1
-}
+source "$(dirname "$0")/../verdict.sh"
 
 for tool in Xvfb xwininfo xwd convert compare xdotool; do
   command -v "$tool" >/dev/null || { echo "SKIPPED: $tool not found"; exit 77; }

@@ -9,7 +9,6 @@ namespace velquor::capture {
 namespace {
 
 constexpr uint64_t kTickMilliseconds = 15;
-constexpr size_t kChunkFrames = 4096;
 
 }  // namespace
 
@@ -18,31 +17,32 @@ uint64_t AudioTrack::FramesAfterTick(long tick) {
   return static_cast<uint64_t>(tick - kStartFrame) * music::kSampleRate * kTickMilliseconds / 1000;
 }
 
-bool AudioTrack::Open(const std::string& path, const uint8_t* module, size_t module_size,
-                      std::string* error) {
+bool AudioTrack::Open(const uint8_t* module, size_t module_size, std::string* error) {
   if (player_.Load(module, module_size) != music::LoadError::kNone) {
     *error = "the module does not load";
     return false;
   }
   // The flags the intro loads its module with.
   player_.SetFlags(kModuleFlags);
-  buffer_.resize(kChunkFrames * 2);
-  return writer_.Open(path, error);
+  return true;
 }
 
-bool AudioTrack::RunThroughTick(long tick, std::string* error) {
+void AudioTrack::RunThroughTick(long tick, std::vector<int16_t>* samples) {
   const uint64_t target = FramesAfterTick(tick);
-  while (frames_written_ < target) {
-    const size_t wanted =
-        static_cast<size_t>(std::min<uint64_t>(kChunkFrames, target - frames_written_));
-    const size_t made = player_.Render(buffer_.data(), wanted);
-    // A looping song never ends; should it stop anyway, the rest of the track is silence.
-    std::fill(buffer_.begin() + static_cast<std::ptrdiff_t>(made * 2),
-              buffer_.begin() + static_cast<std::ptrdiff_t>(wanted * 2), int16_t{0});
-    if (!writer_.Append(buffer_.data(), wanted, error)) return false;
-    frames_written_ += wanted;
-  }
-  return true;
+  const size_t wanted = static_cast<size_t>(target - std::min(target, frames_made_));
+  samples->resize(wanted * 2);
+  const size_t made = player_.Render(samples->data(), wanted);
+  // A looping song never ends; should it stop anyway, the rest of the track is silence.
+  std::fill(samples->begin() + static_cast<std::ptrdiff_t>(made * 2), samples->end(), int16_t{0});
+  frames_made_ += wanted;
+}
+
+long AudioTrack::LastTickOfSong() const {
+  const uint64_t song = player_.LengthInFrames();
+  // The fewest ticks whose frames cover the song.
+  const uint64_t ticks = (song * 1000 + music::kSampleRate * kTickMilliseconds - 1) /
+                         (music::kSampleRate * kTickMilliseconds);
+  return kStartFrame + static_cast<long>(ticks);
 }
 
 }  // namespace velquor::capture

@@ -9,26 +9,25 @@
 #include <vector>
 
 #include "player.h"
-#include "wav_writer.h"
 
 namespace velquor::capture {
 
 class AudioTrack {
  public:
-  // False (with the reason in *error) when the module does not load or the file cannot be made.
-  bool Open(const std::string& path, const uint8_t* module, size_t module_size, std::string* error);
-  // Brings the track up to the end of counted tick `tick`.
-  bool RunThroughTick(long tick, std::string* error);
-  bool Finish(std::string* error) { return writer_.Finish(error); }
+  // False (with the reason in *error) when the module does not load.
+  bool Open(const uint8_t* module, size_t module_size, std::string* error);
+  // Brings the track up to the end of counted tick `tick`; *samples becomes what that added,
+  // interleaved left/right.
+  void RunThroughTick(long tick, std::vector<int16_t>* samples);
+  // The first counted tick by whose end the song has played once through.
+  long LastTickOfSong() const;
 
   // Audio frames the track holds once counted tick `tick` has run.
   static uint64_t FramesAfterTick(long tick);
 
  private:
   music::Player player_;
-  WavWriter writer_;
-  uint64_t frames_written_ = 0;
-  std::vector<int16_t> buffer_;
+  uint64_t frames_made_ = 0;
 };
 
 }  // namespace velquor::capture

@@ -6,15 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "rgb565.h"
+
 namespace velquor::capture {
-namespace {
-
-// Each channel widened to 8 bits with its top bits repeated, so white stays 255.
-uint8_t Widen(uint32_t value, int bits) {
-  return static_cast<uint8_t>((value << (8 - bits)) | (value >> (2 * bits - 8)));
-}
-
-}  // namespace
 
 bool WritePng(const std::string& path, const std::vector<uint16_t>& pixels, int width, int height,
               std::string* error) {
@@ -39,10 +33,7 @@ bool WritePng(const std::string& path, const std::vector<uint16_t>& pixels, int 
   std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const uint16_t pixel = pixels[static_cast<size_t>(y) * width + x];
-      row[x * 3 + 0] = Widen(pixel >> 11, 5);
-      row[x * 3 + 1] = Widen((pixel >> 5) & 0x3F, 6);
-      row[x * 3 + 2] = Widen(pixel & 0x1F, 5);
+      WidenPixel(pixels[static_cast<size_t>(y) * width + x], &row[x * 3]);
     }
     png_write_row(png, row.data());
   }

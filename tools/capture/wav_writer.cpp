@@ -64,6 +64,8 @@ bool WavWriter::Open(const std::string& path, std::string* error) {
 }
 
 bool WavWriter::Append(const int16_t* samples, size_t frames, std::string* error) {
+  // A tick before the music starts adds nothing (and `samples` may then be null).
+  if (frames == 0) return true;
   // Samples go out little-endian whatever the machine's order.
   std::vector<uint8_t> bytes;
   bytes.reserve(frames * kBytesPerFrame);
