@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<velquor::capture::AudioTrack> track;
   if (!audio.empty()) {
     track = std::make_unique<velquor::capture::AudioTrack>();
-    const velquor::ByteSequence module = velquor::ModulePayload();
+    const velquor::ByteSequence module = form->Payloads().Module();
     std::string error;
     if (!track->Open(audio, module.first, static_cast<size_t>(module.highest_index) + 1, &error)) {
       std::fprintf(stderr, "velquor_capture: %s\n", error.c_str());
