@@ -14,16 +14,36 @@
 #
 #   velquor_embed_file(OUTPUT file.cpp INPUT file SYMBOL name)
 # A file of the source tree, as it is.
+#
+# Each array holds its file packed into one zlib stream (tools/pack, zlib's strongest level),
+# which the intro unpacks in memory at start (src/intro/payloads.h), with the file's own size
+# beside it. The browser page alone carries its files as they are: Debian's emscripten has no
+# zlib for WebAssembly, and the page's size is not budgeted (src/intro/payload_stored.cpp).
 include(${CMAKE_CURRENT_LIST_DIR}/host_tool.cmake)
 
-set(_velquor_asset_check ${CMAKE_BINARY_DIR}/asset_check/velquor_asset_check${CMAKE_HOST_EXECUTABLE_SUFFIX})
+if(EMSCRIPTEN)
+  set(VELQUOR_PACK_PAYLOADS OFF)
+else()
+  set(VELQUOR_PACK_PAYLOADS ON)
+endif()
 
 function(_velquor_embed_command output input name symbol comment)
+  set(packing "")
+  set(packed_argument "")
+  if(VELQUOR_PACK_PAYLOADS)
+    velquor_host_tool(pack pack)
+    set(packed ${output}.z)
+    get_filename_component(directory ${output} DIRECTORY)
+    set(packing COMMAND ${CMAKE_COMMAND} -E make_directory ${directory}
+                COMMAND ${pack} ${input} ${packed} DEPENDS velquor_pack_tool ${pack})
+    set(packed_argument -DPACKED=${packed})
+  endif()
   add_custom_command(
     OUTPUT ${output}
     ${ARGN}
+    ${packing}
     COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DNAME=${name} -DOUTPUT=${output}
-            -DSYMBOL=${symbol} -P ${CMAKE_SOURCE_DIR}/cmake/embed_file.cmake
+            -DSYMBOL=${symbol} ${packed_argument} -P ${CMAKE_SOURCE_DIR}/cmake/embed_file.cmake
     DEPENDS ${input} ${CMAKE_SOURCE_DIR}/cmake/embed_file.cmake
     COMMENT "${comment}"
     VERBATIM)
@@ -36,10 +56,7 @@ function(velquor_embed_asset)
   if(NOT EXISTS "${E_INPUT}" OR IS_DIRECTORY "${E_INPUT}")
     message(FATAL_ERROR "velquor: ${E_INPUT}: file not found (the ${E_KIND} to embed)")
   endif()
-  if(NOT TARGET velquor_asset_check_tool)
-    # Built with the build machine's own compiler, also in cross builds.
-    velquor_host_tool(velquor_asset_check_tool asset_check velquor_asset_check)
-  endif()
+  velquor_host_tool(asset_check asset_check)
   get_filename_component(output_name "${E_OUTPUT}" NAME_WE)
   set(copy ${CMAKE_CURRENT_BINARY_DIR}/embedded/${output_name}.${E_KIND})
   configure_file("${E_INPUT}" ${copy} COPYONLY)
@@ -47,8 +64,8 @@ function(velquor_embed_asset)
   string(REPLACE ";" "$<SEMICOLON>" name "${E_INPUT}")
   _velquor_embed_command(${E_OUTPUT} ${copy} "${name}" ${E_SYMBOL}
     "Checking and embedding ${E_INPUT} as ${E_SYMBOL}"
-    COMMAND ${_velquor_asset_check} ${E_KIND} ${copy} "${name}"
-    DEPENDS velquor_asset_check_tool ${_velquor_asset_check})
+    COMMAND ${asset_check} ${E_KIND} ${copy} "${name}"
+    DEPENDS velquor_asset_check_tool ${asset_check})
 endfunction()
 
 function(velquor_embed_library)

@@ -7,8 +7,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/host_tool.cmake)
 
 set(VELQUOR_ICON_DIR ${CMAKE_BINARY_DIR}/icon)
-set(_velquor_iconmaker ${CMAKE_BINARY_DIR}/iconmaker/velquor_iconmaker${CMAKE_HOST_EXECUTABLE_SUFFIX})
-velquor_host_tool(velquor_iconmaker_tool iconmaker velquor_iconmaker)
+velquor_host_tool(iconmaker _velquor_iconmaker)
 
 function(_velquor_icon_rule)
   # A copy in the build tree, as the embedded assets have: a path with a ';' stays usable.

@@ -18,9 +18,10 @@ constexpr int kSheetColumns = 32;
 
 std::vector<uint16_t> StartPrompt(int width, int height) {
   std::vector<uint16_t> frame(static_cast<size_t>(width) * height, 0);
-  const ByteSequence font = FontPicture();
+  std::vector<uint8_t> font;
   dx::Picture sheet;
-  if (!dx::ReadDib(font.first, static_cast<size_t>(font.highest_index) + 1, &sheet).ok()) {
+  if (!UnpackPayload(BuiltPayloads().font, &font).ok() ||
+      !dx::ReadDib(font.data(), font.size(), &sheet).ok()) {
     return frame;
   }
   const int left = (width - static_cast<int>(kPrompt.size()) * kGlyphWidth) / 2;

@@ -23,7 +23,7 @@ Status TfrmMain::dxTimerTimer(uint32_t /*lag_count: one frame per tick at most, 
 
 Status TfrmMain::StartStep() {
   bool playing = false;
-  const Status music = BassMod.PlayModule(module_, &playing);
+  const Status music = BassMod.PlayModule(payloads_.Module(), &playing);
   // Files that cannot be written cost the music, not the intro: say so once and show the
   // pictures anyway, instead of trying again (and showing the error again) on every tick.
   if (!music.ok()) Application().ShowException(music);

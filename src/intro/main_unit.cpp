@@ -1,5 +1,7 @@
 #include "intro/main_unit.h"
 
+#include <utility>
+
 #include "intro/glyph_order.h"
 #include "intro/halvorn_functions.h"
 #include "intro/identity.h"
@@ -14,14 +16,15 @@ Status ReadStoredPicture(ByteSequence bytes, dx::Picture* picture) {
 
 }  // namespace
 
-TfrmMain::TfrmMain(forms::TApplication& application, ByteSequence music_library,
+TfrmMain::TfrmMain(forms::TApplication& application, UnpackedPayloads payloads,
                    system::Services& services)
     : forms::TForm(application, kMainWindowCaption, kFrameWidth, kFrameHeight,
                    platform::BorderStyle::kSingle),
+      payloads_(std::move(payloads)),
       dxDraw(this),
       dxTimer(application),
       ImageList(dxDraw),
-      BassMod(music_library, services),
+      BassMod(payloads_.Library(), services),
       scroller_(services) {
   dxDraw.surface_width = kFrameWidth;
   dxDraw.surface_height = kFrameHeight;
@@ -35,7 +38,7 @@ TfrmMain::TfrmMain(forms::TApplication& application, ByteSequence music_library,
   ImageList.At(kBadgeItem)->transparent = false;
 }
 
-Status TfrmMain::LoadStoredPictures(const StoredPictures& pictures) {
+Status TfrmMain::LoadStoredPictures() {
   Status first_error;
   const auto load = [&](ByteSequence bytes, dx::Picture* picture) {
     const Status status = ReadStoredPicture(bytes, picture);
@@ -43,9 +46,9 @@ Status TfrmMain::LoadStoredPictures(const StoredPictures& pictures) {
     return status.ok();
   };
   dx::Picture picture;
-  if (load(pictures.logo, &picture)) ImageList.At(kLogoItem)->SetPicture(picture);
-  if (load(pictures.badge, &picture)) ImageList.At(kBadgeItem)->SetPicture(picture);
-  load(pictures.font, &dxFont);
+  if (load(payloads_.Logo(), &picture)) ImageList.At(kLogoItem)->SetPicture(picture);
+  if (load(payloads_.Badge(), &picture)) ImageList.At(kBadgeItem)->SetPicture(picture);
+  load(payloads_.Font(), &dxFont);
   return first_error;
 }
 

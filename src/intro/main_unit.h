@@ -15,6 +15,7 @@
 #include "forms/application.h"
 #include "forms/form.h"
 #include "intro/music_player.h"
+#include "intro/payloads.h"
 #include "intro/raster_wave.h"
 #include "intro/scroller.h"
 #include "intro/sprite_record.h"
@@ -28,26 +29,21 @@ inline constexpr int kBadgeItem = 2;
 inline constexpr int kFrameWidth = 320;
 inline constexpr int kFrameHeight = 240;
 
-// The pictures stored with the main window, as the build embedded them.
-struct StoredPictures {
-  ByteSequence logo;
-  ByteSequence badge;
-  ByteSequence font;
-};
-
 class TfrmMain : public forms::TForm, public dx::TimerHandler {
+  // First, so that the player below is made with the library it holds.
+  UnpackedPayloads payloads_;
+
  public:
   // Loads the window as stored: components with their settings, the four image list items with
-  // the logo and the badge, and the font sheet. `music_library` is what the player writes out;
-  // the player's files and the scroll-text file go through `services`.
-  TfrmMain(forms::TApplication& application, ByteSequence music_library,
-           system::Services& services);
+  // the logo and the badge, and the font sheet. The window keeps `payloads`: the player writes
+  // out their library, the start step hands it their module. The player's files and the
+  // scroll-text file go through `services`.
+  TfrmMain(forms::TApplication& application, UnpackedPayloads payloads, system::Services& services);
 
   // Reads the stored pictures into the image list and the font holder. A picture that does not
   // read leaves its item without one (drawing it draws nothing) and the error is returned.
-  Status LoadStoredPictures(const StoredPictures& pictures);
-  // The module the start step hands to the player.
-  void SetModule(ByteSequence module) { module_ = module; }
+  Status LoadStoredPictures();
+  const UnpackedPayloads& Payloads() const { return payloads_; }
 
   dx::TDXDraw dxDraw;
   dx::TDXTimer dxTimer;
@@ -86,7 +82,6 @@ class TfrmMain : public forms::TForm, public dx::TimerHandler {
   Status DrawItem(int index, int32_t x, int32_t y);
   void WriteReadOut();
 
-  ByteSequence module_;
   dx::TDirectDrawSurface frame_surface_;
   dx::PixelMemory frame_memory_ = dx::ZeroedMemory;
   bool read_out_shown_ = false;

@@ -39,9 +39,11 @@ uint16_t Rgb565(uint32_t colour) {
                                (colour >> 3 & 0x1F));
 }
 
-dx::Picture Stored(ByteSequence bytes) {
+dx::Picture Stored(const CarriedPayload& payload) {
+  std::vector<uint8_t> bytes;
+  EXPECT_TRUE(UnpackPayload(payload, &bytes).ok());
   dx::Picture picture;
-  EXPECT_TRUE(ReadDib(bytes.first, static_cast<size_t>(bytes.highest_index) + 1, &picture).ok());
+  EXPECT_TRUE(ReadDib(bytes.data(), bytes.size(), &picture).ok());
   return picture;
 }
 
@@ -145,7 +147,7 @@ class ExpectedFrame {
 
 TEST(FrameView, GlyphItemsAreTheSheetsCellsInTheGlyphOrder) {
   EXPECT_EQ(kGlyphOrder, kSheetCells);
-  const dx::Picture sheet = Stored(FontPicture());
+  const dx::Picture sheet = Stored(BuiltPayloads().font);
   IntroHarness intro;
   intro.Start();
   for (int k = 0; k < 64; ++k) {
@@ -171,9 +173,9 @@ struct Moment {
 };
 
 TEST(FrameView, KnownMomentsShowExactlyThePictureOfTheRules) {
-  const dx::Picture logo = Stored(LogoPicture());
-  const dx::Picture badge = Stored(BadgePicture());
-  const dx::Picture sheet = Stored(FontPicture());
+  const dx::Picture logo = Stored(BuiltPayloads().logo);
+  const dx::Picture badge = Stored(BuiltPayloads().badge);
+  const dx::Picture sheet = Stored(BuiltPayloads().font);
   ASSERT_EQ(logo.width * logo.height, 298 * 65);
   ASSERT_EQ(badge.width * badge.height, 50 * 9);
   ASSERT_EQ(sheet.width * sheet.height, 256 * 18);

@@ -7,6 +7,7 @@
 #include "forms/application.h"
 #include "headless_host.h"
 #include "intro/main_unit.h"
+#include "intro/payloads.h"
 #include "intro/program.h"
 #include "system/services.h"
 
@@ -22,7 +23,9 @@ class IntroHarness {
   }
 
   // Settings of the host made before this apply to the whole run.
-  void Start() { form = StartIntro(application, services_); }
+  void Start(const CarriedPayloads& payloads = BuiltPayloads()) {
+    form = StartIntro(application, services_, payloads);
+  }
   // Handles what is queued, moves the clock on and gives the loop one round of idle time.
   void Poll(uint32_t milliseconds) {
     application.ProcessMessages();

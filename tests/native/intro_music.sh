@@ -11,7 +11,7 @@
 #   none: no sound device at all: the intro runs all the same and still loads the module, and
 #         says so in one line of its own; on a machine without a sound card SDL is sent to ALSA,
 #         whose own eight lines about the missing card must not show.
-# In both, the two temporary files are there with the payloads' sizes while the music plays.
+# In both, the two temporary files are there with the payloads' bytes while the music plays.
 # The ending: Escape ends the program with status 0; SIGINT, SIGTERM and SIGHUP end it the same
 # way, and then by that signal (a shell's status 128 + its number). Nothing is left behind.
 #   intro_music.sh EXE LIBRARY_FILE MODULE_FILE DISPLAY_NUMBER disk|none Escape|INT|TERM|HUP
@@ -66,14 +66,14 @@ window_at=$(now)
 echo "window after ${window_at} ms"
 [ "$mode" = disk ] && [ -e "$audio" ] && fail "sound before the start frame, as the window appeared"
 
-# The private directory and its two files, whose sizes must be the payloads'.
+# The private directory and its two files, the payloads' bytes as built (they are carried packed).
 files_seen=0
 check_files() {
   local directory
   for directory in "$work"/tmp/velquor-*; do
     [ -d "$directory" ] || return 1
-    [ "$(stat -c %s "$directory/BassMod.dll" 2>/dev/null)" = "$(stat -c %s "$library")" ] || return 1
-    [ "$(stat -c %s "$directory/Module.mod" 2>/dev/null)" = "$(stat -c %s "$module")" ] || return 1
+    cmp -s "$directory/BassMod.dll" "$library" || return 1
+    cmp -s "$directory/Module.mod" "$module" || return 1
     files_seen=1
     return 0
   done
@@ -99,7 +99,7 @@ if [ "$mode" = disk ]; then
   [ "$music_at" -ge 1485 ] || fail "the music started ${music_at} ms after the program, before the start frame"
   [ "$delay" -le 10000 ] || fail "the music started ${delay} ms after the window, long after the start frame"
   until check_files; do
-    [ "$(now)" -lt $((window_at + 30000)) ] || fail "the temporary files are not there with the payloads' sizes"
+    [ "$(now)" -lt $((window_at + 30000)) ] || fail "the temporary files are not there with the payloads' bytes"
     sleep 0.05
   done
   # Four seconds of music: its first half second and its last second both sound.
@@ -117,7 +117,7 @@ else
   # Past the start frame the module is loaded, output or not.
   until check_files; do
     running || fail "the intro ended without sound"
-    [ "$(now)" -lt $((window_at + 30000)) ] || fail "the temporary files are not there with the payloads' sizes"
+    [ "$(now)" -lt $((window_at + 30000)) ] || fail "the temporary files are not there with the payloads' bytes"
     sleep 0.05
   done
   echo "temporary files present $(($(now) - window_at)) ms after the window"

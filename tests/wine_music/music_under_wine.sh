@@ -3,7 +3,7 @@
 # waveOut plays to, writes the sound into a file of the session. In a 640x480 Wine desktop the
 # display goes to 320x240 as the frame timer starts; the screen stays black and silent for the
 # 100 waiting ticks (1.5 s), then the music starts and keeps sounding. While it plays, both
-# temporary files are in the prefix's temporary directory with the payloads' sizes; Escape ends
+# temporary files are in the prefix's temporary directory with the payloads' bytes; Escape ends
 # the program with status 0 and takes them away.
 #   music_under_wine.sh EXE LIBRARY_DLL MODULE_FILE DISPLAY_NUMBER
 source "$(dirname "$0")/../wine/wine_session.sh"
@@ -45,13 +45,12 @@ echo "music started ${delay} ms after the display went to 320x240"
 # seen by polling, which may come a few hundred milliseconds late, hence the margin.
 [ "$delay" -ge 1000 ] || fail "the music started ${delay} ms after the mode change, before the start frame"
 
-library_size=$(stat -c %s "$library")
-module_size=$(stat -c %s "$module")
-[ "$(stat -c %s "$temp_dir/BassMod.dll" 2>/dev/null)" = "$library_size" ] ||
-  fail "BassMod.dll in $temp_dir is not the library's $library_size bytes: $(ls -l "$temp_dir")"
-[ "$(stat -c %s "$temp_dir/Module.mod" 2>/dev/null)" = "$module_size" ] ||
-  fail "Module.mod in $temp_dir is not the module's $module_size bytes: $(ls -l "$temp_dir")"
-echo "temporary files: BassMod.dll $library_size bytes, Module.mod $module_size bytes"
+# The program carries them packed; what it writes out is the plain library and module.
+cmp -s "$temp_dir/BassMod.dll" "$library" ||
+  fail "BassMod.dll in $temp_dir is not the built library $library: $(ls -l "$temp_dir")"
+cmp -s "$temp_dir/Module.mod" "$module" ||
+  fail "Module.mod in $temp_dir is not the module $module: $(ls -l "$temp_dir")"
+echo "temporary files: BassMod.dll and Module.mod, the built library's and the module's bytes"
 
 # Three seconds on, the newest second of sound is not silent either.
 sleep 3

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/whole_file.h"
 #include "dx/dib.h"
 #include "module.h"
 
@@ -26,19 +27,6 @@ constexpr PictureKind kPictureKinds[] = {
     {"badge", 50, 9, 8},
     {"font", 256, 18, 8},
 };
-
-bool ReadWholeFile(const char* path, std::vector<uint8_t>* bytes) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return false;
-  uint8_t buffer[65536];
-  size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    bytes->insert(bytes->end(), buffer, buffer + got);
-  }
-  const bool read = !std::ferror(file);
-  std::fclose(file);
-  return read;
-}
 
 std::string CheckPicture(const PictureKind& kind, const std::vector<uint8_t>& bytes) {
   velquor::dx::Picture picture;
@@ -83,7 +71,7 @@ int main(int argc, char** argv) {
   const char* name = argc == 4 ? argv[3] : argv[2];
   std::vector<uint8_t> bytes;
   std::string problem;
-  if (!ReadWholeFile(argv[2], &bytes)) {
+  if (!velquor::tools::ReadWholeFile(argv[2], &bytes)) {
     problem = std::string("cannot be read: ") + std::strerror(errno);
   } else if (kind == "module") {
     problem = CheckModule(bytes);

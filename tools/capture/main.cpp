@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<velquor::capture::AudioTrack> track;
   if (!options.audio.empty() || !options.video.empty()) {
     track = std::make_unique<velquor::capture::AudioTrack>();
-    const velquor::ByteSequence module = velquor::ModulePayload();
+    const velquor::ByteSequence module = form->Payloads().Module();
     if (!track->Open(module.first, static_cast<size_t>(module.highest_index) + 1, &error)) {
       status = Failed(error);
     }

@@ -1,0 +1,99 @@
+// Payloads carried as zlib streams, decoded by zlib (linked statically into the Windows programs,
+// which import system libraries only). zlib's inflateBack decodes a whole stream held in memory;
+// unlike inflate it brings no gzip support and no CRC tables along, about 18 KiB less in the
+// 32-bit release. It decodes the deflate data only: the stream's two-byte header and its
+// Adler-32 trailer are checked here, the checksum computed by zlib.
+#define ZLIB_CONST
+#include <zlib.h>
+
+#include <cstring>
+
+#include "intro/payloads.h"
+
+namespace velquor {
+namespace {
+
+constexpr size_t kHeaderSize = 2;
+constexpr size_t kTrailerSize = 4;
+constexpr int kWindowBits = 15;
+
+// The header zlib writes: deflate with a window of at most 32 KiB, no preset dictionary, and
+// the two bytes a multiple of 31 as a check.
+bool IsZlibHeader(const uint8_t* bytes) {
+  return (bytes[0] & 0x0F) == Z_DEFLATED && (bytes[0] >> 4) + 8 <= kWindowBits &&
+         (bytes[1] & 0x20) == 0 && (bytes[0] << 8 | bytes[1]) % 31 == 0;
+}
+
+// Where decoded bytes go: the plain bytes, never past their size.
+struct Output {
+  std::vector<uint8_t>* plain;
+  size_t filled = 0;
+  bool overflowed = false;
+};
+
+// The whole stream is handed over before decoding starts: asked for more, there is none.
+unsigned NoMoreInput(void*, const unsigned char**) {
+  return 0;
+}
+
+int TakeOutput(void* descriptor, unsigned char* bytes, unsigned count) {
+  Output& output = *static_cast<Output*>(descriptor);
+  if (count > output.plain->size() - output.filled) {
+    output.overflowed = true;
+    return 1;
+  }
+  std::memcpy(output.plain->data() + output.filled, bytes, count);
+  output.filled += count;
+  return 0;
+}
+
+uLong Adler32Of(const std::vector<uint8_t>& bytes) {
+  return adler32(adler32(0, nullptr, 0), bytes.data(), static_cast<uInt>(bytes.size()));
+}
+
+// Decodes the stream into output; null when it gives exactly the plain bytes, else why not.
+const char* Decode(const CarriedPayload& carried, Output* output) {
+  if (carried.size < kHeaderSize + kTrailerSize || !IsZlibHeader(carried.bytes)) {
+    return "it is not a zlib stream";
+  }
+  std::vector<uint8_t> window(size_t{1} << kWindowBits);
+  z_stream stream{};
+  if (inflateBackInit(&stream, kWindowBits, window.data()) != Z_OK) return "out of memory";
+  stream.next_in = carried.bytes + kHeaderSize;
+  stream.avail_in = static_cast<uInt>(carried.size - kHeaderSize);
+  const int result = inflateBack(&stream, NoMoreInput, nullptr, TakeOutput, output);
+  const char* reason = nullptr;
+  if (result == Z_DATA_ERROR) {
+    reason = stream.msg != nullptr ? stream.msg : "its data is damaged";
+  } else if (result == Z_MEM_ERROR) {
+    reason = "out of memory";
+  } else if (output->overflowed) {
+    reason = "more bytes than it should have";
+  } else if (result != Z_STREAM_END || stream.avail_in < kTrailerSize) {
+    reason = "its stream is cut short";
+  } else if (stream.avail_in > kTrailerSize) {
+    reason = "bytes after the end of its stream";
+  } else if (output->filled != carried.plain_size) {
+    reason = "fewer bytes than it should have";
+  } else {
+    const uint8_t* trailer = stream.next_in;
+    const uLong check =
+        uLong{trailer[0]} << 24 | uLong{trailer[1]} << 16 | uLong{trailer[2]} << 8 | trailer[3];
+    if (check != Adler32Of(*output->plain)) reason = "its check does not match";
+  }
+  inflateBackEnd(&stream);
+  return reason;
+}
+
+}  // namespace
+
+Status UnpackPayload(const CarriedPayload& carried, std::vector<uint8_t>* plain) {
+  plain->resize(carried.plain_size);
+  Output output{plain};
+  const char* reason = Decode(carried, &output);
+  if (reason == nullptr) return Status();
+  plain->clear();
+  return Status::Errorf("The carried %s does not unpack: %s", carried.name, reason);
+}
+
+}  // namespace velquor
