@@ -17,8 +17,9 @@
 #
 # Each array holds its file packed into one zlib stream (tools/pack, zlib's strongest level),
 # which the intro unpacks in memory at start (src/intro/payloads.h), with the file's own size
-# beside it. The browser page alone carries its files as they are: Debian's emscripten has no
-# zlib for WebAssembly, and the page's size is not budgeted (src/intro/payload_stored.cpp).
+# beside it. The browser page alone carries its files as they are: Debian's emscripten offers
+# zlib only as a download at build time, and the page's size is not budgeted
+# (src/intro/payload_stored.cpp).
 include(${CMAKE_CURRENT_LIST_DIR}/host_tool.cmake)
 
 if(EMSCRIPTEN)
