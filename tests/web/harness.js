@@ -101,16 +101,28 @@ function readPng(file) {
   return PNG.sync.read(fs.readFileSync(file));
 }
 
-// The window as the page shows it, back at 320 x 240: the canvas must sit centred at a
-// whole-number scale on black, each of its pixels a uniform square. Returns RGB bytes.
+// The window as the page shows it, in the screen's own pixels, back at 320 x 240: the canvas
+// must sit centred at the largest whole-number scale of screen pixels that fits, on black (but
+// for the full-screen control in its corner), each of its pixels a uniform square. Returns RGB
+// bytes.
 async function screenFrame(page) {
-  const viewport = page.viewportSize();
-  const shot = PNG.sync.read(await page.screenshot());
-  const scale = Math.floor(Math.min(viewport.width / WIDTH, viewport.height / HEIGHT));
-  const left = Math.floor((viewport.width - WIDTH * scale) / 2);
-  const top = Math.floor((viewport.height - HEIGHT * scale) / 2);
+  const { ratio, control } = await page.evaluate(() => {
+    const element = document.getElementById("full-screen");
+    const box = element && !element.hidden ? element.getBoundingClientRect() : null;
+    return { ratio: devicePixelRatio, control: box && [box.left, box.top, box.right, box.bottom] };
+  });
+  const session = await page.context().newCDPSession(page);
+  const { data } = await session.send("Page.captureScreenshot", { format: "png" });
+  await session.detach();
+  const shot = PNG.sync.read(Buffer.from(data, "base64"));
+  const scale = Math.floor(Math.min(shot.width / WIDTH, shot.height / HEIGHT));
+  const left = Math.floor((shot.width - WIDTH * scale) / 2);
+  const top = Math.floor((shot.height - HEIGHT * scale) / 2);
   const box = await page.locator("canvas").boundingBox();
-  assert.deepEqual(box, { x: left, y: top, width: WIDTH * scale, height: HEIGHT * scale });
+  assert.deepEqual([box.x, box.y, box.width, box.height].map((value) => Math.round(value * ratio)),
+    [left, top, WIDTH * scale, HEIGHT * scale], "the canvas's place in screen pixels");
+  const [controlLeft, controlTop, controlRight, controlBottom] =
+    (control || [0, 0, 0, 0]).map((value) => value * ratio);
   const frame = Buffer.alloc(WIDTH * HEIGHT * 3);
   for (let y = 0; y < shot.height; ++y) {
     for (let x = 0; x < shot.width; ++x) {
@@ -118,7 +130,8 @@ async function screenFrame(page) {
       const inside = x >= left && x < left + WIDTH * scale && y >= top && y < top + HEIGHT * scale;
       const pixel = [shot.data[at], shot.data[at + 1], shot.data[at + 2]];
       if (!inside) {
-        if (pixel.some((value) => value !== 0)) assert.fail(`border pixel ${x},${y} is not black`);
+        const onControl = x + 1 > controlLeft && x < controlRight && y + 1 > controlTop && y < controlBottom;
+        if (!onControl && pixel.some((value) => value !== 0)) assert.fail(`border pixel ${x},${y} is not black`);
         continue;
       }
       const to = (Math.floor((y - top) / scale) * WIDTH + Math.floor((x - left) / scale)) * 3;
@@ -210,7 +223,52 @@ function readWavSamples(file) {
   throw new Error(`${file} has no data chunk`);
 }
 
+const glyphOrder = "abcdefghijklmnopqrstuvwxyz012345+()*/:,6789!?.-";
+
+// The colour ([red, green, blue]) of each pixel of the font sheet the build embeds, an 8-bit
+// .bmp whose colour table holds blue, green, red and a spare byte.
+function readFontSheet(file) {
+  const bytes = fs.readFileSync(file);
+  const width = bytes.readInt32LE(18);
+  const height = bytes.readInt32LE(22);
+  assert.equal(bytes.readUInt16LE(28), 8);
+  const table = 14 + bytes.readUInt32LE(14);
+  const stride = Math.ceil(width / 4) * 4;
+  const colour = (x, y) => {
+    const index = bytes[bytes.readUInt32LE(10) + (height - 1 - y) * stride + x];
+    return [bytes[table + index * 4 + 2], bytes[table + index * 4 + 1], bytes[table + index * 4]];
+  };
+  return { width, height, colour };
+}
+
+// A 24-bit colour as the intro shows it: cut to RGB565, widened back as the capture does.
+function shown([red, green, blue]) {
+  const widen = (value, bits) => (value << (8 - bits)) | (value >> (2 * bits - 8));
+  return [widen(red >> 3, 5), widen(green >> 2, 6), widen(blue >> 3, 5)];
+}
+
+// A prompt line as the page draws it from the font sheet the build embeds: 8 x 9 cells, 32 to
+// a row, centred on black.
+function expectedPrompt(prompt) {
+  const sheet = readFontSheet(process.env.VELQUOR_FONT);
+  const frame = Buffer.alloc(WIDTH * HEIGHT * 3);
+  const left = (WIDTH - prompt.length * 8) / 2;
+  const top = Math.floor((HEIGHT - 9) / 2);
+  [...prompt].forEach((character, index) => {
+    const cell = character === " " ? glyphOrder.length : glyphOrder.indexOf(character);
+    for (let y = 0; y < 9; ++y) {
+      for (let x = 0; x < 8; ++x) {
+        const rgb = shown(sheet.colour((cell % 32) * 8 + x, Math.floor(cell / 32) * 9 + y));
+        rgb.forEach((value, channel) => {
+          frame[((top + y) * WIDTH + left + index * 8 + x) * 3 + channel] = value;
+        });
+      }
+    }
+  });
+  return frame;
+}
+
 module.exports = {
   WIDTH, HEIGHT, requireSetUp, openBrowser, openPage, waitForTick, waitForState, capture, readPng,
-  screenFrame, assertSameFrame, recordAudio, recordedFrames, readWavSamples,
+  screenFrame, assertSameFrame, expectedPrompt, recordAudio, recordedFrames, readWavSamples,
 };
