@@ -3,7 +3,7 @@
 // command for comparison, and the page's canvas read back at its original 320 x 240 pixels.
 "use strict";
 const assert = require("node:assert/strict");
-const { execFileSync } = require("node:child_process");
+const { execFileSync, spawn } = require("node:child_process");
 const fs = require("node:fs");
 const http = require("node:http");
 const os = require("node:os");
@@ -49,10 +49,9 @@ async function openBrowser({ autoplay = true } = {}) {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "velquor-web-"));
   const server = http.createServer();
   const base = await servePage(server);
-  const args = ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--force-color-profile=srgb"];
-  if (autoplay) args.push("--autoplay-policy=no-user-gesture-required");
+  // The test library starts the browser headless itself.
+  const args = chromiumFlags.filter((flag) => flag !== "--headless" &&
+    (autoplay || !flag.startsWith("--autoplay-policy")));
   const browser = await chromium.launchPersistentContext(path.join(scratch, "profile"), {
     executablePath: "/usr/bin/chromium", headless: true, args,
     viewport: { width: 1000, height: 760 },
@@ -61,6 +60,52 @@ async function openBrowser({ autoplay = true } = {}) {
     browser, scratch, base,
     async close() {
       await browser.close();
+      server.close();
+      fs.rmSync(scratch, { recursive: true, force: true });
+    },
+  };
+}
+
+const chromiumFlags = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+  "--disable-background-networking", "--disable-component-update", "--disable-sync",
+  "--force-color-profile=srgb", "--autoplay-policy=no-user-gesture-required"];
+
+// Headless Chromium driven over the DevTools protocol alone (through a pipe), for what the test
+// library hides: it keeps every page it drives visible. `send(method, params, sessionId)`
+// resolves to a command's result; `close` ends the browser, the server and the scratch folder.
+async function openBareBrowser() {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "velquor-web-"));
+  const server = http.createServer();
+  const base = await servePage(server);
+  const child = spawn("/usr/bin/chromium", [...chromiumFlags, `--user-data-dir=${path.join(scratch, "profile")}`,
+    "--remote-debugging-pipe", "about:blank"], { stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
+  const exited = new Promise((resolve) => child.on("exit", resolve));
+  const pending = new Map();
+  let lastId = 0;
+  let received = "";
+  child.stdio[4].setEncoding("utf8");
+  child.stdio[4].on("data", (chunk) => {
+    received += chunk;
+    for (let end = received.indexOf("\0"); end >= 0; end = received.indexOf("\0")) {
+      const message = JSON.parse(received.slice(0, end));
+      received = received.slice(end + 1);
+      const waiting = pending.get(message.id);
+      if (waiting === undefined) continue;
+      pending.delete(message.id);
+      if (message.error) waiting.reject(new Error(`${waiting.method}: ${message.error.message}`));
+      else waiting.resolve(message.result);
+    }
+  });
+  const send = (method, params = {}, sessionId = undefined) => new Promise((resolve, reject) => {
+    const id = ++lastId;
+    pending.set(id, { method, resolve, reject });
+    child.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + "\0");
+  });
+  return {
+    send, base,
+    async close() {
+      await send("Browser.close").catch(() => child.kill());
+      await exited;
       server.close();
       fs.rmSync(scratch, { recursive: true, force: true });
     },
@@ -161,38 +206,40 @@ function assertSameFrame(frame, png, what) {
   }
 }
 
-// Records, before any page script runs, every buffer the page's script processors hand to
-// Web Audio, as 16-bit stereo frames: window.recordedAudio (an array of Int16Array pieces)
-// and window.audioBuffers (how many buffers so far).
+// Records every buffer the page's script processors hand to Web Audio, as 16-bit stereo
+// frames: window.recordedAudio (an array of Int16Array pieces) and window.audioBuffers (how
+// many buffers so far). Runs in the page before any page script does.
+function recordAudioInPage() {
+  window.recordedAudio = [];
+  window.audioBuffers = 0;
+  const create = AudioContext.prototype.createScriptProcessor;
+  AudioContext.prototype.createScriptProcessor = function (...args) {
+    const node = create.apply(this, args);
+    let handler = null;
+    Object.defineProperty(node, "onaudioprocess", {
+      get: () => handler,
+      set: (value) => { handler = value; },
+    });
+    node.addEventListener("audioprocess", (event) => {
+      if (handler === null) return;
+      handler(event);
+      const buffer = event.outputBuffer;
+      const left = buffer.getChannelData(0);
+      const right = buffer.getChannelData(1);
+      const piece = new Int16Array(buffer.length * 2);
+      for (let i = 0; i < buffer.length; ++i) {
+        piece[2 * i] = Math.round(left[i] * 32768);
+        piece[2 * i + 1] = Math.round(right[i] * 32768);
+      }
+      window.recordedAudio.push(piece);
+      ++window.audioBuffers;
+    });
+    return node;
+  };
+}
+
 async function recordAudio(page) {
-  await page.addInitScript(() => {
-    window.recordedAudio = [];
-    window.audioBuffers = 0;
-    const create = AudioContext.prototype.createScriptProcessor;
-    AudioContext.prototype.createScriptProcessor = function (...args) {
-      const node = create.apply(this, args);
-      let handler = null;
-      Object.defineProperty(node, "onaudioprocess", {
-        get: () => handler,
-        set: (value) => { handler = value; },
-      });
-      node.addEventListener("audioprocess", (event) => {
-        if (handler === null) return;
-        handler(event);
-        const buffer = event.outputBuffer;
-        const left = buffer.getChannelData(0);
-        const right = buffer.getChannelData(1);
-        const piece = new Int16Array(buffer.length * 2);
-        for (let i = 0; i < buffer.length; ++i) {
-          piece[2 * i] = Math.round(left[i] * 32768);
-          piece[2 * i + 1] = Math.round(right[i] * 32768);
-        }
-        window.recordedAudio.push(piece);
-        ++window.audioBuffers;
-      });
-      return node;
-    };
-  });
+  await page.addInitScript(recordAudioInPage);
 }
 
 // The first `frames` stereo frames the page recorded, once it has that many.
@@ -269,6 +316,6 @@ function expectedPrompt(prompt) {
 }
 
 module.exports = {
-  WIDTH, HEIGHT, requireSetUp, openBrowser, openPage, waitForTick, waitForState, capture, readPng,
-  screenFrame, assertSameFrame, expectedPrompt, recordAudio, recordedFrames, readWavSamples,
+  WIDTH, HEIGHT, requireSetUp, openBrowser, openBareBrowser, openPage, waitForTick, waitForState, capture, readPng,
+  screenFrame, assertSameFrame, expectedPrompt, recordAudio, recordAudioInPage, recordedFrames, readWavSamples,
 };
