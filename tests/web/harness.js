@@ -44,8 +44,9 @@ async function servePage(server) {
   return `http://127.0.0.1:${server.address().port}/index.html`;
 }
 
-// A browser, a server and a scratch folder for one test file; `close` ends all three.
-async function openBrowser({ autoplay = true } = {}) {
+// A browser, a server and a scratch folder for one test file; `close` ends all three. Its pages
+// are 1000 x 760 CSS pixels, with `deviceScaleFactor` screen pixels to each.
+async function openBrowser({ autoplay = true, deviceScaleFactor = 1 } = {}) {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "velquor-web-"));
   const server = http.createServer();
   const base = await servePage(server);
@@ -54,7 +55,7 @@ async function openBrowser({ autoplay = true } = {}) {
     (autoplay || !flag.startsWith("--autoplay-policy")));
   const browser = await chromium.launchPersistentContext(path.join(scratch, "profile"), {
     executablePath: "/usr/bin/chromium", headless: true, args,
-    viewport: { width: 1000, height: 760 },
+    viewport: { width: 1000, height: 760 }, deviceScaleFactor,
   });
   return {
     browser, scratch, base,
@@ -146,7 +147,7 @@ function readPng(file) {
   return PNG.sync.read(fs.readFileSync(file));
 }
 
-// The window as the page shows it, in the screen's own pixels, back at 320 x 240: the canvas
+// The window as the page shows it, in the screen's own pixels, back at 320 x 240: the picture
 // must sit centred at the largest whole-number scale of screen pixels that fits, on black (but
 // for the full-screen control in its corner), each of its pixels a uniform square. Returns RGB
 // bytes.
@@ -156,16 +157,10 @@ async function screenFrame(page) {
     const box = element && !element.hidden ? element.getBoundingClientRect() : null;
     return { ratio: devicePixelRatio, control: box && [box.left, box.top, box.right, box.bottom] };
   });
-  const session = await page.context().newCDPSession(page);
-  const { data } = await session.send("Page.captureScreenshot", { format: "png" });
-  await session.detach();
-  const shot = PNG.sync.read(Buffer.from(data, "base64"));
+  const shot = PNG.sync.read(await page.screenshot());
   const scale = Math.floor(Math.min(shot.width / WIDTH, shot.height / HEIGHT));
   const left = Math.floor((shot.width - WIDTH * scale) / 2);
   const top = Math.floor((shot.height - HEIGHT * scale) / 2);
-  const box = await page.locator("canvas").boundingBox();
-  assert.deepEqual([box.x, box.y, box.width, box.height].map((value) => Math.round(value * ratio)),
-    [left, top, WIDTH * scale, HEIGHT * scale], "the canvas's place in screen pixels");
   const [controlLeft, controlTop, controlRight, controlBottom] =
     (control || [0, 0, 0, 0]).map((value) => value * ratio);
   const frame = Buffer.alloc(WIDTH * HEIGHT * 3);

@@ -1,0 +1,38 @@
+// The picture is scaled by the largest whole number of the screen's own pixels that fits, at
+// every device pixel ratio: each of its pixels a square of equal screen pixels, in exact
+// colours, the frame exactly the capture command's.
+"use strict";
+const { test, after, before } = require("node:test");
+const assert = require("node:assert/strict");
+const path = require("node:path");
+const { PNG } = require("pngjs");
+const web = require("./harness");
+
+web.requireSetUp();
+const tick = 357;
+// A window of 1000 x 760 CSS pixels at each ratio, and the scale that fits its screen pixels.
+const ratios = [[1, 3], [1.25, 3], [1.5, 4], [2, 6]];
+let scratch;
+
+before(async () => {
+  scratch = await web.openBrowser();
+  web.capture(scratch.scratch, ["--frames", String(tick), "--out", "frames"]);
+});
+after(() => scratch.close());
+
+test("whole screen pixels per picture pixel at device pixel ratios 1, 1.25, 1.5 and 2", async () => {
+  const expected = web.readPng(path.join(scratch.scratch, "frames", `frame-000${tick}.png`));
+  for (const [ratio, scale] of ratios) {
+    const session = await web.openBrowser({ deviceScaleFactor: ratio });
+    try {
+      const page = await web.openPage(session, `?clock=steady&until=${tick}`);
+      await web.waitForTick(page, tick);
+      web.assertSameFrame(await web.screenFrame(page), expected, `ratio ${ratio}`);
+      const shot = PNG.sync.read(await page.screenshot());
+      console.log(`ratio ${ratio}: a ${shot.width} x ${shot.height} screenshot, ${scale} x ${scale} screen pixels per picture pixel`);
+      assert.equal(Math.floor(Math.min(shot.width / web.WIDTH, shot.height / web.HEIGHT)), scale, `ratio ${ratio}`);
+    } finally {
+      await session.close();
+    }
+  }
+});
