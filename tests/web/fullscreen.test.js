@@ -1,24 +1,19 @@
 // Full screen by double-click, by F and by the control in the corner; Escape leaves full screen,
 // as browsers do, before a second Escape ends the intro.
 "use strict";
-const { test, after, before } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const web = require("./harness");
 
 web.requireSetUp();
-let session;
-
-before(async () => {
-  session = await web.openBrowser();
-});
-after(() => session.close());
+const browser = web.browserForTests();
 
 const fullScreen = (page) => page.evaluate(() => document.fullscreenElement !== null);
 const waitForFullScreen = (page, wanted) => page.waitForFunction(
   (on) => (document.fullscreenElement !== null) === on, wanted, { timeout: 10000, polling: 50 });
 
 test("double-click, F and the control enter full screen; Escape leaves it, then ends", async () => {
-  const page = await web.openPage(session, "?clock=steady");
+  const page = await web.openPage(browser.session, "?clock=steady");
   await web.waitForState(page, "running");
   const enterings = [
     ["double-click", () => page.mouse.dblclick(500, 380)],

@@ -8,6 +8,7 @@ const fs = require("node:fs");
 const http = require("node:http");
 const os = require("node:os");
 const path = require("node:path");
+const { after, before } = require("node:test");
 const { chromium } = require("playwright-core");
 const { PNG } = require("pngjs");
 
@@ -111,6 +112,17 @@ async function openBareBrowser() {
       fs.rmSync(scratch, { recursive: true, force: true });
     },
   };
+}
+
+// A browser for one test file's tests, opened before them and closed after them: the returned
+// object's `session`, once they run.
+function browserForTests(options) {
+  const holder = { session: null };
+  before(async () => {
+    holder.session = await openBrowser(options);
+  });
+  after(() => holder.session.close());
+  return holder;
 }
 
 // Opens the page with the given address parameters; dialogs are recorded and dismissed, and
@@ -311,6 +323,6 @@ function expectedPrompt(prompt) {
 }
 
 module.exports = {
-  WIDTH, HEIGHT, requireSetUp, openBrowser, openBareBrowser, openPage, waitForTick, waitForState, capture, readPng,
+  WIDTH, HEIGHT, requireSetUp, openBrowser, browserForTests, openBareBrowser, openPage, waitForTick, waitForState, capture, readPng,
   screenFrame, assertSameFrame, expectedPrompt, recordAudio, recordAudioInPage, recordedFrames, readWavSamples,
 };

@@ -3,17 +3,12 @@
 // second), and each animation frame shows at most one frame, the newest. Timing is measured,
 // so CTest runs this file alone.
 "use strict";
-const { test, after, before } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const web = require("./harness");
 
 web.requireSetUp();
-let session;
-
-before(async () => {
-  session = await web.openBrowser();
-});
-after(() => session.close());
+const browser = web.browserForTests();
 
 // Before any page script runs: animation frames at `hz` a second on the page's own clock, the
 // moments the page reports ticks, and how many frames each animation frame puts on the canvas.
@@ -55,9 +50,9 @@ function median(values) {
 
 test("ticks come every 15 ms at 60, 75, 120 and 144 animation frames a second", async () => {
   for (const hz of [60, 75, 120, 144]) {
-    const page = await session.browser.newPage();
+    const page = await browser.session.browser.newPage();
     await page.addInitScript(fixedRateFrames, hz);
-    await page.goto(session.base);
+    await page.goto(browser.session.base);
     // Past the start frame, 1.5 s in, when the first frame is drawn.
     await web.waitForState(page, "running");
     await page.waitForTimeout(2500);
