@@ -30,8 +30,11 @@ function requireSetUp() {
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
 
 // Serves the page folder on 127.0.0.1 at a free port; resolves to the server's base address.
+// The paths asked for are kept in `server.asked`.
 async function servePage(server) {
+  server.asked = [];
   server.on("request", (request, response) => {
+    server.asked.push(new URL(request.url, "http://x").pathname);
     const name = path.basename(new URL(request.url, "http://x").pathname);
     const file = path.join(pageDir, name);
     if (!fs.existsSync(file)) {
@@ -59,7 +62,7 @@ async function openBrowser({ autoplay = true, deviceScaleFactor = 1 } = {}) {
     viewport: { width: 1000, height: 760 }, deviceScaleFactor,
   });
   return {
-    browser, scratch, base,
+    browser, scratch, base, asked: server.asked,
     async close() {
       await browser.close();
       server.close();

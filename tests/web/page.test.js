@@ -34,10 +34,9 @@ test("a page whose script or module is missing says so", async () => {
 
 test("the page asks the server for no icon", async () => {
   const page = await browser.session.browser.newPage();
-  const asked = [];
-  page.on("request", (request) => asked.push(new URL(request.url()).pathname));
+  const before = browser.session.asked.length;
   await page.goto(browser.session.base);
   await web.waitForState(page, "running");
   await page.waitForTimeout(500);
-  assert.deepEqual(asked.filter((name) => name !== "/index.html" && name !== "/intro.js" && name !== "/intro.wasm"), []);
+  assert.deepEqual(browser.session.asked.slice(before), ["/index.html", "/intro.js", "/intro.wasm"]);
 });
