@@ -117,12 +117,13 @@ async function openBareBrowser() {
   };
 }
 
-// A browser for one test file's tests, opened before them and closed after them: the returned
-// object's `session`, once they run.
-function browserForTests(options) {
+// A browser for one test file's tests, opened before them (then `prepare(session)` runs) and
+// closed after them: the returned object's `session`, once they run.
+function browserForTests(options, prepare = () => {}) {
   const holder = { session: null };
   before(async () => {
     holder.session = await openBrowser(options);
+    prepare(holder.session);
   });
   after(() => holder.session.close());
   return holder;

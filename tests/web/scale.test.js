@@ -2,7 +2,7 @@
 // every device pixel ratio: each of its pixels a square of equal screen pixels, in exact
 // colours, the frame exactly the capture command's.
 "use strict";
-const { test, after, before } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const path = require("node:path");
 const { PNG } = require("pngjs");
@@ -12,16 +12,12 @@ web.requireSetUp();
 const tick = 357;
 // A window of 1000 x 760 CSS pixels at each ratio, and the scale that fits its screen pixels.
 const ratios = [[1, 3], [1.25, 3], [1.5, 4], [2, 6]];
-let scratch;
-
-before(async () => {
-  scratch = await web.openBrowser();
-  web.capture(scratch.scratch, ["--frames", String(tick), "--out", "frames"]);
-});
-after(() => scratch.close());
+// Its browser only holds the capture's frame.
+const scratch = web.browserForTests({}, (session) =>
+  web.capture(session.scratch, ["--frames", String(tick), "--out", "frames"]));
 
 test("whole screen pixels per picture pixel at device pixel ratios 1, 1.25, 1.5 and 2", async () => {
-  const expected = web.readPng(path.join(scratch.scratch, "frames", `frame-000${tick}.png`));
+  const expected = web.readPng(path.join(scratch.session.scratch, "frames", `frame-000${tick}.png`));
   for (const [ratio, scale] of ratios) {
     const session = await web.openBrowser({ deviceScaleFactor: ratio });
     try {
