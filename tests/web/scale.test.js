@@ -5,7 +5,6 @@
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const path = require("node:path");
-const { PNG } = require("pngjs");
 const web = require("./harness");
 
 web.requireSetUp();
@@ -24,9 +23,11 @@ test("whole screen pixels per picture pixel at device pixel ratios 1, 1.25, 1.5 
       const page = await web.openPage(session, `?clock=steady&until=${tick}`);
       await web.waitForTick(page, tick);
       web.assertSameFrame(await web.screenFrame(page), expected, `ratio ${ratio}`);
-      const shot = PNG.sync.read(await page.screenshot());
-      console.log(`ratio ${ratio}: a ${shot.width} x ${shot.height} screenshot, ${scale} x ${scale} screen pixels per picture pixel`);
-      assert.equal(Math.floor(Math.min(shot.width / web.WIDTH, shot.height / web.HEIGHT)), scale, `ratio ${ratio}`);
+      // The canvas has a pixel for each of the window's screen pixels.
+      const [width, height] = await page.locator("canvas").evaluate((canvas) => [canvas.width, canvas.height]);
+      console.log(`ratio ${ratio}: ${width} x ${height} screen pixels, ${scale} x ${scale} per picture pixel`);
+      assert.deepEqual([width, height], [1000 * ratio, 760 * ratio]);
+      assert.equal(Math.floor(Math.min(width / web.WIDTH, height / web.HEIGHT)), scale, `ratio ${ratio}`);
     } finally {
       await session.close();
     }
