@@ -4,20 +4,22 @@
 
 // clang-format off
 EM_JS(void, velquor_canvas_show, (const uint32_t* rgba, int width, int height), {
-  const canvas = Module.canvas;
-  if (canvas.width !== width || canvas.height !== height) {
-    canvas.width = width;
-    canvas.height = height;
+  const picture = Module.picture;
+  if (picture.width !== width || picture.height !== height) {
+    picture.width = width;
+    picture.height = height;
   }
   const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-  canvas.getContext("2d").putImageData(new ImageData(bytes, width, height), 0, 0);
+  picture.getContext("2d").putImageData(new ImageData(bytes, width, height), 0, 0);
+  Module.paint();
 });
 
 EM_JS(void, velquor_canvas_clear, (), {
-  const canvas = Module.canvas;
-  const context = canvas.getContext("2d");
+  const picture = Module.picture;
+  const context = picture.getContext("2d");
   context.fillStyle = "#000";
-  context.fillRect(0, 0, canvas.width, canvas.height);
+  context.fillRect(0, 0, picture.width, picture.height);
+  Module.paint();
 });
 // clang-format on
 

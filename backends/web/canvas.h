@@ -1,6 +1,7 @@
-// The page's canvas: 320 x 240 pixels that the page scales by whole numbers, without smoothing.
-// Frames arrive as RGB565 and are widened to 8 bits per channel by repeating their top bits, so
-// white stays white and the canvas holds exactly what a PNG of the same frame holds.
+// The page's picture: 320 x 240 pixels that the page shows scaled by whole numbers of screen
+// pixels, without smoothing. Frames arrive as RGB565 and are widened to 8 bits per channel by
+// repeating their top bits, so white stays white and the picture holds exactly what a PNG of the
+// same frame holds.
 #pragma once
 
 #include <cstdint>

@@ -10,13 +10,12 @@
 namespace velquor::web {
 namespace {
 
-constexpr std::string_view kPrompt = "click to start";
 // The sheet's cells, row after row.
 constexpr int kSheetColumns = 32;
 
 }  // namespace
 
-std::vector<uint16_t> StartPrompt(int width, int height) {
+std::vector<uint16_t> StartPrompt(int width, int height, std::string_view prompt) {
   std::vector<uint16_t> frame(static_cast<size_t>(width) * height, 0);
   std::vector<uint8_t> font;
   dx::Picture sheet;
@@ -24,10 +23,10 @@ std::vector<uint16_t> StartPrompt(int width, int height) {
       !dx::ReadDib(font.data(), font.size(), &sheet).ok()) {
     return frame;
   }
-  const int left = (width - static_cast<int>(kPrompt.size()) * kGlyphWidth) / 2;
+  const int left = (width - static_cast<int>(prompt.size()) * kGlyphWidth) / 2;
   const int top = (height - kGlyphHeight) / 2;
-  for (size_t index = 0; index < kPrompt.size(); ++index) {
-    const int cell = ImageIndexOf(kPrompt[index]) - kFirstGlyphItem;
+  for (size_t index = 0; index < prompt.size(); ++index) {
+    const int cell = ImageIndexOf(prompt[index]) - kFirstGlyphItem;
     const int cell_x = cell % kSheetColumns * kGlyphWidth;
     const int cell_y = cell / kSheetColumns * kGlyphHeight;
     for (int y = 0; y < kGlyphHeight && cell_y + y < sheet.height; ++y) {

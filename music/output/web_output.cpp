@@ -1,8 +1,9 @@
-// The page's sound through Web Audio. The page makes one AudioContext at 44100 Hz once the
+// The page's sound through Web Audio. The page asks for one AudioContext at 44100 Hz once the
 // browser allows sound (at once, or after the first click or key) and keeps it as
 // Module.audioContext; an output is a script processor node on it whose callback asks the fill
 // function for each buffer, so the device's own clock paces the music and it cannot drift from
-// what is heard or leave gaps. Closing the output disconnects the node: the music stops at once.
+// what is heard or leave gaps. A browser may grant another rate: the output then resamples. Closing
+// the output disconnects the node: the music stops at once.
 #include <emscripten/emscripten.h>
 
 #include <new>
@@ -12,20 +13,51 @@
 extern "C" {
 
 // clang-format off
-EM_JS(int, velquor_audio_open, (void* output, int frames), {
+EM_JS(int, velquor_audio_open, (void* output, int frames, int rate), {
   const context = Module.audioContext;
   if (!context || context.state === "closed") return 0;
   const node = context.createScriptProcessor(frames, 0, 2);
+  // The output's frames, taken from the fill function as the device's rate uses them up: at the
+  // same rate one for one, at another rate interpolated between the two nearest (straight-line),
+  // so the music keeps its tempo and pitch. `position` is where the next device frame falls,
+  // counted from the output frame in `left[0]` and `right[0]`.
+  const step = rate / context.sampleRate;
+  const left = new Float32Array(Math.ceil(frames * step) + 3);
+  const right = new Float32Array(left.length);
+  let held = 0;
+  let position = 0;
+  const take = (count) => {
+    while (count > 0) {
+      const taken = Math.min(count, frames);
+      const at = _velquor_audio_fill(output, taken) >> 1;
+      for (let i = 0; i < taken; ++i, ++held) {
+        left[held] = HEAP16[at + 2 * i] / 32768;
+        right[held] = HEAP16[at + 2 * i + 1] / 32768;
+      }
+      count -= taken;
+    }
+  };
   node.onaudioprocess = (event) => {
     const buffer = event.outputBuffer;
     const count = buffer.length;
-    const at = _velquor_audio_fill(output, count) >> 1;
-    const left = buffer.getChannelData(0);
-    const right = buffer.getChannelData(1);
+    const end = position + (count - 1) * step;
+    take(Math.floor(end) + 2 - held);
+    const outLeft = buffer.getChannelData(0);
+    const outRight = buffer.getChannelData(1);
     for (let i = 0; i < count; ++i) {
-      left[i] = HEAP16[at + 2 * i] / 32768;
-      right[i] = HEAP16[at + 2 * i + 1] / 32768;
+      const at = position + i * step;
+      const index = Math.floor(at);
+      const weight = at - index;
+      outLeft[i] = left[index] + (left[index + 1] - left[index]) * weight;
+      outRight[i] = right[index] + (right[index + 1] - right[index]) * weight;
     }
+    // The frames still needed move to the front.
+    position += count * step;
+    const kept = Math.floor(position);
+    left.copyWithin(0, kept, held);
+    right.copyWithin(0, kept, held);
+    held -= kept;
+    position -= kept;
   };
   node.connect(context.destination);
   Module.audioNodes = Module.audioNodes || new Map();
@@ -57,7 +89,7 @@ class WebOutput final : public Output {
   }
 
   bool Open() {
-    open_ = velquor_audio_open(this, kBufferFrames) != 0;
+    open_ = velquor_audio_open(this, kBufferFrames, kOutputRate) != 0;
     return open_;
   }
 

@@ -31,3 +31,28 @@ test("the first three seconds equal the capture command's audio", async () => {
     }
   }
 });
+
+// A browser that grants 48 kHz instead of the 44.1 kHz asked for: the music keeps its tempo and
+// pitch. 160 device frames span 147 of the library's exactly, so there the two meet sample for
+// sample, whatever the interpolation between them.
+test("a 48 kHz context plays the same music at the same pace", async () => {
+  const expected = web.readWavSamples(path.join(session.scratch, "music.wav"));
+  const page = await session.browser.newPage();
+  await page.addInitScript(() => {
+    const Granted = class extends AudioContext {
+      constructor(options) { super({ ...options, sampleRate: 48000 }); }
+    };
+    window.AudioContext = Granted;
+  });
+  await web.recordAudio(page);
+  await page.goto(session.base);
+  const played = await web.recordedFrames(page, frames / 147 * 160);
+  assert.equal(await page.evaluate(() => window.Module.audioContext.sampleRate), 48000);
+  for (let block = 0; block * 147 < frames; ++block) {
+    for (const channel of [0, 1]) {
+      const at = (block * 160) * 2 + channel;
+      const want = expected[(block * 147) * 2 + channel];
+      if (played[at] !== want) assert.fail(`device frame ${block * 160} channel ${channel} is ${played[at]}, capture has ${want}`);
+    }
+  }
+});

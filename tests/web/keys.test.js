@@ -1,8 +1,10 @@
-// Escape ends the intro in the page: the window goes, the canvas turns black and the music
-// stops; a page that is not told otherwise runs on the browser's own clock.
+// Escape ends the intro in the page: the window goes, the music stops and rests, the pointer
+// comes back and the page says, in the intro's font, that a click or key starts it again, from
+// its first black tick. A page that is not told otherwise runs on the browser's own clock.
 "use strict";
 const { test, after, before } = require("node:test");
 const assert = require("node:assert/strict");
+const path = require("node:path");
 const web = require("./harness");
 
 web.requireSetUp();
@@ -10,6 +12,7 @@ let session;
 
 before(async () => {
   session = await web.openBrowser();
+  web.capture(session.scratch, ["--frames", "101", "--out", "frames"]);
 });
 after(() => session.close());
 
@@ -17,7 +20,7 @@ async function buffers(page) {
   return page.evaluate(() => window.audioBuffers);
 }
 
-test("Escape leaves a black canvas and stops the music", async () => {
+test("Escape stops the music and says how to start again", async () => {
   const page = await web.openPage(session, "", { audio: true });
   await web.waitForState(page, "running");
   // Music and pictures under the real clock: the start frame lies 1.5 s in.
@@ -31,8 +34,30 @@ test("Escape leaves a black canvas and stops the music", async () => {
   assert.equal(await page.evaluate(() => window.Module.audioNodes.size), 0);
   await page.waitForTimeout(500);
   assert.equal(await buffers(page), stopped, "no audio buffer after Escape");
-  assert.ok((await web.screenFrame(page)).every((value) => value === 0), "canvas is black");
+  assert.equal(await page.evaluate(() => window.Module.audioContext.state), "suspended");
+  assert.equal(await page.locator("canvas").evaluate((canvas) => getComputedStyle(canvas).cursor), "auto");
+  assert.deepEqual(await web.screenFrame(page), web.expectedPrompt("click or press a key to start again"));
   assert.deepEqual(page.dialogs, []);
+});
+
+test("a key after Escape starts the whole intro again, from its first tick", async () => {
+  const page = await web.openPage(session, "?clock=steady&until=101", { audio: true });
+  await web.waitForTick(page, 101);
+  await page.keyboard.press("Escape");
+  await web.waitForState(page, "ended");
+  // Escape and keys that only change others start nothing.
+  for (const key of ["Escape", "Shift", "Control", "Tab"]) await page.keyboard.press(key);
+  await page.waitForTimeout(200);
+  assert.equal(await page.evaluate(() => document.documentElement.dataset.state), "ended");
+
+  const heard = await buffers(page);
+  await page.keyboard.press("a");
+  await web.waitForTick(page, 101);
+  web.assertSameFrame(await web.screenFrame(page), web.readPng(path.join(session.scratch, "frames", "frame-000101.png")),
+    "tick 101 after starting again");
+  assert.equal(await page.locator("canvas").evaluate((canvas) => getComputedStyle(canvas).cursor), "none");
+  await page.waitForFunction((before) => window.audioBuffers > before, heard, { timeout: 20000 });
+  assert.equal(await page.evaluate(() => window.Module.audioContext.state), "running");
 });
 
 // White pixels in the corner where the frame-rate read-out is written.

@@ -1,6 +1,6 @@
 // The text parameter stands for a velquor.dll file: its bytes scroll exactly as the capture
-// command scrolls the same file's first line, and text that is not valid encoding is reported
-// as a file that cannot be read.
+// command scrolls the same file's first line, and a "%" that starts no escape is a "%", as in
+// browsers' own decoding, not a file that cannot be read.
 "use strict";
 const { test, after, before } = require("node:test");
 const assert = require("node:assert/strict");
@@ -32,11 +32,25 @@ test("the text parameter scrolls as a velquor.dll file does", async () => {
   assert.deepEqual(page.dialogs, []);
 });
 
-test("malformed text is a scroll text file that cannot be read", async () => {
-  const page = await web.openPage(session, "?clock=steady&text=bad%zzescape");
-  await page.waitForFunction(() => document.documentElement.dataset.state === "running");
-  await page.waitForTimeout(500);
-  assert.deepEqual(page.dialogs, ["Cannot read the scroll text file \"velquor.dll\": Illegal byte sequence"]);
-  // The creation ends at the error, as with any unreadable file: no tick follows.
-  assert.equal(await page.evaluate(() => document.documentElement.dataset.tick), undefined);
+// What the page writes as velquor.dll for a text parameter: escapes give bytes, "+" a space, a
+// "%" that starts no escape stays as it stands, and other characters give their UTF-8 bytes.
+const decodings = [
+  ["we+are+100%", "we are 100%"],
+  ["100%zz%4%", "100%zz%4%"],
+  ["%25%2B+%41b", "%+ Ab"],
+  ["%E4%e4", "\xe4\xe4"],
+  ["caf%C3%A9", "caf\xc3\xa9"],
+  ["", ""],
+];
+
+test("the text parameter's bytes, a stray % kept as it stands", async () => {
+  const page = await web.openPage(session, "?clock=steady&until=0");
+  await web.waitForTick(page, 0);
+  for (const [query, expected] of decodings) {
+    await page.goto(`${session.base}?clock=steady&until=0&text=${query}`);
+    await web.waitForTick(page, 0);
+    const written = await page.evaluate(() => Array.from(window.Module.FS.readFile("/velquor.dll")));
+    assert.deepEqual(Buffer.from(written), Buffer.from(expected, "latin1"), `text=${query}`);
+  }
+  assert.deepEqual(page.dialogs, []);
 });
