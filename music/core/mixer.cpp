@@ -14,7 +14,8 @@ constexpr int kChunkFrames = 256;
 // A sample byte interpolated to 16 bits, times a gain of up to 16384 (volume 64, full side,
 // amplify 100), is at most 2^29; each stream adds it shifted down by kStreamShift so that eight
 // streams (four voices and their fading tails) cannot overflow, and the sum is shifted down by
-// kOutputShift to 16 bits: one full channel at amplify 50 reaches half of full scale.
+// kOutputShift to 16 bits: one full channel at amplify 50 reaches half of full scale. Songs with
+// more than four channels give each a gain shifted down by HeadroomShift, keeping the same bound.
 constexpr int kStreamShift = 4;
 constexpr int kOutputShift = 10;
 
@@ -128,6 +129,12 @@ void MixStream(SampleStream& stream, uint64_t step, Gains& gains, const int8_t* 
   if (frames > 0) gains.Pass(frames);
 }
 
+int HeadroomShift(int count) {
+  int shift = 0;
+  while ((4 << shift) < count) ++shift;
+  return shift;
+}
+
 }  // namespace
 
 uint64_t StepForPeriod(uint16_t period) {
@@ -144,14 +151,14 @@ void Mixer::SetAmplify(int amount) {
   amplify_ = Clamp(amount, 0, 100);
 }
 
-void Mixer::PrepareVoice(int channel, Voice& voice) {
-  // Channels 0 and 3 lean left, 1 and 2 right; at separation 0 both sides weigh 128 of 256.
-  const bool leans_left = channel == 0 || channel == 3;
-  const int near_side = 128 + 128 * separation_ / 100;
-  const int far_side = 256 - near_side;
+void Mixer::PrepareVoice(Voice& voice, int headroom_shift) {
+  // Out of 256, the left side weighs 256 for a channel hard left; the separation draws every
+  // channel towards 128 on both sides.
+  const int left_side = 128 + (128 - voice.pan) * separation_ / 100;
+  const int right_side = 256 - left_side;
   const int loudness = voice.volume * amplify_;
-  const int32_t left = loudness * (leans_left ? near_side : far_side) / 100;
-  const int32_t right = loudness * (leans_left ? far_side : near_side) / 100;
+  const int32_t left = (loudness * left_side / 100) >> headroom_shift;
+  const int32_t right = (loudness * right_side / 100) >> headroom_shift;
   voice.step = StepForPeriod(voice.period);
   if (voice.restarted) {
     voice.restarted = false;
@@ -166,13 +173,14 @@ void Mixer::PrepareVoice(int channel, Voice& voice) {
   Retarget(voice.gains, left, right, ramping_ ? kRampFrames : 0);
 }
 
-void Mixer::Mix(Voice* voices, const int8_t* memory, int16_t* out, size_t frames) {
-  for (int channel = 0; channel < 4; ++channel) PrepareVoice(channel, voices[channel]);
+void Mixer::Mix(Voice* voices, int count, const int8_t* memory, int16_t* out, size_t frames) {
+  const int headroom_shift = HeadroomShift(count);
+  for (int channel = 0; channel < count; ++channel) PrepareVoice(voices[channel], headroom_shift);
   int32_t mix[2 * kChunkFrames];
   while (frames > 0) {
     const int chunk = frames < kChunkFrames ? static_cast<int>(frames) : kChunkFrames;
     for (int i = 0; i < 2 * chunk; ++i) mix[i] = 0;
-    for (int channel = 0; channel < 4; ++channel) {
+    for (int channel = 0; channel < count; ++channel) {
       Voice& voice = voices[channel];
       MixStream(voice.stream, voice.step, voice.gains, memory, mix, chunk);
       if (voice.tail.running) {
@@ -188,10 +196,11 @@ void Mixer::Mix(Voice* voices, const int8_t* memory, int16_t* out, size_t frames
   }
 }
 
-void Mixer::Skip(Voice* voices, size_t frames) {
-  for (int channel = 0; channel < 4; ++channel) {
+void Mixer::Skip(Voice* voices, int count, size_t frames) {
+  const int headroom_shift = HeadroomShift(count);
+  for (int channel = 0; channel < count; ++channel) {
     Voice& voice = voices[channel];
-    PrepareVoice(channel, voice);
+    PrepareVoice(voice, headroom_shift);
     voice.stream.Advance(voice.step * frames);
     voice.gains.Pass(voice.gains.ramp_frames);
     voice.tail.running = false;

@@ -1,7 +1,8 @@
-// Turns the four channels into 16-bit stereo at 44100 Hz. Each channel is resampled from its
-// period with linear interpolation, weighted by its volume and its side (Amiga order: left,
-// right, right, left, brought towards the middle as the separation falls) and summed; the sum
-// saturates instead of wrapping. With ramping on, volume changes glide over a few milliseconds
+// Turns the channels into 16-bit stereo at 44100 Hz. Each channel is resampled from its period
+// with linear interpolation, weighted by its volume and its place between the sides (brought
+// towards the middle as the separation falls) and summed; the sum saturates instead of wrapping.
+// Beyond four channels each one weighs half as much per doubling, so that the sum cannot
+// overflow. With ramping on, volume changes glide over a few milliseconds
 // and a cut or restarted note fades out its old sound while the new one fades in.
 #pragma once
 
@@ -22,13 +23,13 @@ class Mixer {
   void SetAmplify(int amount);      // 0..100, clamped
   int Separation() const { return separation_; }
 
-  // Mixes `frames` frames of the four voices into `out`, interleaved left and right.
-  void Mix(Voice* voices, const int8_t* memory, int16_t* out, size_t frames);
-  // Moves the four voices on by `frames` frames without producing sound.
-  void Skip(Voice* voices, size_t frames);
+  // Mixes `frames` frames of `count` voices into `out`, interleaved left and right.
+  void Mix(Voice* voices, int count, const int8_t* memory, int16_t* out, size_t frames);
+  // Moves `count` voices on by `frames` frames without producing sound.
+  void Skip(Voice* voices, int count, size_t frames);
 
  private:
-  void PrepareVoice(int channel, Voice& voice);
+  void PrepareVoice(Voice& voice, int headroom_shift);
 
   bool ramping_ = false;
   int separation_ = kDefaultSeparation;

@@ -1,4 +1,5 @@
-// A four-channel ProTracker module after loading: read-only, every length and loop already made
+// A ProTracker-style module after loading (four channels, or up to 32 for the trackers that
+// wrote more in the same layout): read-only, every length and loop already made
 // safe, so that the sequencer and the mixer can use it without checking anything again (only
 // EFx, invert loop, rewrites sample bytes in place while the song plays, as on the Amiga). Sample
 // data lives in one block of memory; each sample is a range of it. Patterns stay in the file's
@@ -14,7 +15,9 @@
 namespace velquor::music {
 
 inline constexpr int kCellBytes = 4;
-inline constexpr int kPatternBytes = kRowsPerPattern * kChannels * kCellBytes;
+// Where a channel sounds: 0 is hard left, 256 hard right.
+inline constexpr int kPanLeft = 0;
+inline constexpr int kPanRight = 256;
 
 // One sample, in bytes. Tracker files count in 16-bit words; the loader has checked that
 // start + length and loop_start + loop_length all lie inside the module's sample memory.
@@ -44,17 +47,22 @@ struct Module {
   int order_count = 1;
   int restart_order = 0;  // where the song goes on after its last order
   int pattern_count = 0;
+  int channel_count = 4;
+  uint16_t panning[kMaxChannels] = {};  // each channel's place, kPanLeft..kPanRight
   // Saved with ProTracker's own "M.K." signature (the others come from other trackers).
   bool protracker_signature = false;
   // Songs from before the tracker timed ticks with its own timer read every Fxx as a speed.
   bool vblank_timing = false;
-  std::unique_ptr<uint8_t[]> patterns;      // pattern_count * kPatternBytes
+  std::unique_ptr<uint8_t[]> patterns;      // pattern_count * PatternBytes()
   std::unique_ptr<int8_t[]> sample_memory;  // every sample, then kSampleGuardBytes of zeros
   uint32_t sample_memory_size = 0;          // without the guard
 
   // The cell at a row of the pattern an order plays; an order naming a pattern the file does not
   // hold plays as empty rows.
   Cell CellAt(int order, int row, int channel) const;
+  size_t PatternBytes() const {
+    return static_cast<size_t>(kRowsPerPattern) * channel_count * kCellBytes;
+  }
 };
 
 // Zero bytes after the last sample, so that reading one sample past any range stays in memory.

@@ -6,7 +6,7 @@
 namespace velquor::music {
 
 ChannelState Player::Channel(int channel) const {
-  if (!Loaded() || channel < 0 || channel >= kChannels) return ChannelState{};
+  if (!Loaded() || channel < 0 || channel >= state_->module.channel_count) return ChannelState{};
   const Voice& voice = state_->voices[channel];
   ChannelState result;
   result.period = voice.period;

@@ -85,7 +85,7 @@ TickEvent Sequencer::Tick(Voice* voices) {
   }
   ++tick_;
   if (!row_tick) {
-    for (int i = 0; i < kChannels; ++i) TickEffects(channels_[i], voices[i]);
+    for (int i = 0; i < module_->channel_count; ++i) TickEffects(channels_[i], voices[i]);
     if (position_jump_) NextPosition();
     return event;
   }
@@ -97,16 +97,16 @@ TickEvent Sequencer::Tick(Voice* voices) {
     played_rows_[order_] |= uint64_t{1} << row_;
     play_log_[play_log_length_++] = static_cast<uint16_t>(order_ * kRowsPerPattern + row_);
     if (stop_pending_) {
-      for (int i = 0; i < kChannels; ++i) voices[i].Stop();
+      for (int i = 0; i < module_->channel_count; ++i) voices[i].Stop();
     }
     stop_pending_ = false;
-    for (int i = 0; i < kChannels; ++i) {
+    for (int i = 0; i < module_->channel_count; ++i) {
       ReadRow(channels_[i], voices[i], i);
       voices[i].volume = static_cast<uint8_t>(channels_[i].volume);
       voices[i].stream.next = channels_[i].LoopBlock();
     }
   } else {
-    for (int i = 0; i < kChannels; ++i) TickEffects(channels_[i], voices[i]);
+    for (int i = 0; i < module_->channel_count; ++i) TickEffects(channels_[i], voices[i]);
   }
 
   ++row_;

@@ -1,5 +1,5 @@
 // The ProTracker replay routine: advances a song one tick at a time, reading a row of notes on
-// the first tick of each row and running the effects on every tick, and drives the four voices
+// the first tick of each row and running the effects on every tick, and drives the voices
 // exactly as the tracker drives the Amiga's sound chip. The quirks of the original are the
 // behaviour, so each effect follows the original routine step by step; where the original reads
 // outside its tables or memory, the equivalent safe value is used instead.
@@ -31,7 +31,7 @@ class Sequencer {
   // them, as it rewrote the Amiga's memory; nullptr runs the song without touching any sample.
   void Reset(const Module* module, int8_t* sample_memory);
 
-  // Plays one tick into `voices` (four of them). On song_end nothing changes: call
+  // Plays one tick into `voices` (one per channel of the module). On song_end nothing changes: call
   // ForgetPlayedRows() to play on from where the song went.
   TickEvent Tick(Voice* voices);
 
@@ -102,7 +102,7 @@ class Sequencer {
 
   const Module* module_ = nullptr;
   int8_t* sample_memory_ = nullptr;
-  Channel channels_[kChannels];
+  Channel channels_[kMaxChannels];
   int order_ = 0;  // the row the next row-tick reads
   int row_ = 0;
   int tick_ = 0;

@@ -17,7 +17,7 @@ uint64_t SongLengthInFrames(const Module& module) {
   Sequencer sequencer;
   // Timing only: the samples stay as they are.
   sequencer.Reset(&module, nullptr);
-  Voice voices[kChannels];
+  Voice voices[kMaxChannels];
   TickClock clock;
   uint64_t frames = 0;
   int rows = 0;
@@ -37,10 +37,10 @@ void ChooseSpeedTiming(Module* module) {
     for (int row = 0; row < kRowsPerPattern; ++row) {
       bool speed_on_row = false;
       bool tempo_on_row = false;
-      for (int channel = 0; channel < kChannels; ++channel) {
+      for (int channel = 0; channel < module->channel_count; ++channel) {
         const uint8_t* cell =
-            &module->patterns[(static_cast<size_t>(pattern) * kRowsPerPattern + row) * kChannels *
-                                  kCellBytes +
+            &module->patterns[(static_cast<size_t>(pattern) * kRowsPerPattern + row) *
+                                  module->channel_count * kCellBytes +
                               channel * kCellBytes];
         if ((cell[2] & 0x0F) != 0xF || cell[3] == 0) continue;
         if (cell[3] < 32) {
