@@ -18,6 +18,7 @@ constexpr size_t kRestartAt = 951;
 constexpr size_t kOrdersAt = 952;
 constexpr size_t kSignatureAt = 1080;
 constexpr size_t kPatternsAt = 1084;
+constexpr int kStoredOrders = 128;
 
 uint32_t BigEndianWord(const uint8_t* bytes) {
   return (uint32_t{bytes[0]} << 8) | bytes[1];
@@ -61,7 +62,7 @@ Layout LayoutOf(const uint8_t* signature) {
 int PatternsNamed(const uint8_t* orders, int count) {
   int patterns = 0;
   for (int i = 0; i < count; ++i) {
-    if (orders[i] < kMaxOrders && orders[i] + 1 > patterns) patterns = orders[i] + 1;
+    if (orders[i] < kStoredOrders && orders[i] + 1 > patterns) patterns = orders[i] + 1;
   }
   return patterns;
 }
@@ -109,31 +110,18 @@ void CopyPatterns(const uint8_t* from, const Layout& layout, int pattern_count, 
 
 }  // namespace
 
-Cell Module::CellAt(int order, int row, int channel) const {
-  const int pattern = orders[order];
-  if (pattern >= pattern_count) return Cell{};
-  const uint8_t* bytes = &patterns[static_cast<size_t>(pattern) * PatternBytes() +
-                                   static_cast<size_t>(row * channel_count + channel) * kCellBytes];
-  Cell cell;
-  cell.note_word = static_cast<uint16_t>((bytes[0] << 8) | bytes[1]);
-  cell.sample = static_cast<uint8_t>((bytes[0] & 0xF0) | (bytes[2] >> 4));
-  cell.effect = bytes[2] & 0x0F;
-  cell.parameter = bytes[3];
-  return cell;
-}
-
-LoadError ParseModule(const uint8_t* data, size_t size, Module* module) {
-  if (data == nullptr || size < kPatternsAt) return LoadError::kUnknownFormat;
+LoadError ParseProTracker(const uint8_t* data, size_t size, Module& parsed) {
+  if (size < kPatternsAt) return LoadError::kUnknownFormat;
   const Layout layout = LayoutOf(data + kSignatureAt);
   if (layout.channels == 0) return LoadError::kUnknownFormat;
   int order_count = data[kSongLengthAt];
   if (order_count == 0) order_count = 1;
-  if (order_count > kMaxOrders) order_count = kMaxOrders;
-  uint8_t orders[kMaxOrders];
-  std::memcpy(orders, data + kOrdersAt, kMaxOrders);
+  if (order_count > kStoredOrders) order_count = kStoredOrders;
+  uint8_t orders[kStoredOrders];
+  std::memcpy(orders, data + kOrdersAt, kStoredOrders);
   if (layout.split_halves) {
     for (uint8_t& entry : orders) {
-      if (entry < kMaxOrders) entry /= 2;
+      if (entry < kStoredOrders) entry /= 2;
     }
   }
   const size_t pattern_bytes = size_t{kRowsPerPattern} * layout.channels * kCellBytes;
@@ -142,19 +130,15 @@ LoadError ParseModule(const uint8_t* data, size_t size, Module* module) {
   // in the entries past the song's end, so when the file is too short for that many, only the
   // played entries count. An order naming a pattern beyond those plays empty rows.
   const size_t room_for_patterns = (size - kPatternsAt) / pattern_bytes;
-  int pattern_count = PatternsNamed(orders, kMaxOrders);
+  int pattern_count = PatternsNamed(orders, kStoredOrders);
   if (static_cast<size_t>(pattern_count) > room_for_patterns) {
     pattern_count = PatternsNamed(orders, order_count);
     if (static_cast<size_t>(pattern_count) > room_for_patterns) return LoadError::kTruncated;
   }
   const size_t samples_at = kPatternsAt + static_cast<size_t>(pattern_count) * pattern_bytes;
 
-  Module parsed;
   std::memcpy(parsed.title, data, 20);
-  for (char& c : parsed.title) {
-    if (c != 0 && (c < 32 || c > 126)) c = ' ';
-  }
-  std::memcpy(parsed.orders, orders, kMaxOrders);
+  std::memcpy(parsed.orders, orders, kStoredOrders);
   parsed.order_count = order_count;
   parsed.protracker_signature = std::memcmp(data + kSignatureAt, "M.K.", 4) == 0;
   // ProTracker writes 127 here and always goes back to the first order; older trackers stored the
@@ -179,13 +163,18 @@ LoadError ParseModule(const uint8_t* data, size_t size, Module* module) {
   parsed.patterns.reset(new (std::nothrow)
                             uint8_t[static_cast<size_t>(pattern_count) * pattern_bytes + 1]);
   parsed.sample_memory.reset(new (std::nothrow) int8_t[sample_bytes + kSampleGuardBytes]);
-  if (!parsed.patterns || !parsed.sample_memory) return LoadError::kOutOfMemory;
+  parsed.wide_sample_memory.reset(new (std::nothrow) int16_t[sample_bytes + kSampleGuardBytes]);
+  if (!parsed.patterns || !parsed.sample_memory || !parsed.wide_sample_memory) {
+    return LoadError::kOutOfMemory;
+  }
   CopyPatterns(data + kPatternsAt, layout, pattern_count, parsed.patterns.get());
   std::memcpy(parsed.sample_memory.get(), data + samples_at, sample_bytes);
   std::memset(parsed.sample_memory.get() + sample_bytes, 0, kSampleGuardBytes);
+  for (uint32_t i = 0; i < sample_bytes + kSampleGuardBytes; ++i) {
+    parsed.wide_sample_memory[i] = static_cast<int16_t>(parsed.sample_memory[i] * 256);
+  }
   parsed.sample_memory_size = sample_bytes;
 
-  *module = std::move(parsed);
   return LoadError::kNone;
 }
 

@@ -64,10 +64,9 @@ size_t Player::Render(int16_t* out, size_t frames) {
     size_t run = frames - produced;
     if (run > state.frames_left_in_tick) run = state.frames_left_in_tick;
     if (out != nullptr) {
-      state.mixer.Mix(state.voices, state.module.channel_count, state.module.sample_memory.get(),
-                      out + 2 * produced, run);
+      state.mixer.Mix(state.voices, state.module, out + 2 * produced, run);
     } else {
-      state.mixer.Skip(state.voices, state.module.channel_count, run);
+      state.mixer.Skip(state.voices, state.module, run);
     }
     produced += run;
     state.frames_left_in_tick -= static_cast<uint32_t>(run);

@@ -73,7 +73,8 @@ class Player {
   // Length of the song played once, in output frames, found by running a copy of the sequencer
   // without mixing; bounded, so a song that loops forever by itself still gives an answer.
   uint64_t LengthInFrames() const;
-  // The module's title, zero-terminated, at most 20 characters; "" when nothing is loaded.
+  // The module's title, zero-terminated, at most 28 characters (20 for ProTracker modules); "" when
+  // nothing is loaded.
   const char* Name() const;
 
   void SetRowListener(RowListener listener, void* user);

@@ -29,7 +29,7 @@ struct Player::State {
   void* listener_user = nullptr;
 
   void Restart() {
-    sequencer.Reset(&module, module.sample_memory.get());
+    sequencer.Reset(&module, module.sample_memory.get(), module.wide_sample_memory.get());
     sequencer.SetStopOnJump((flags & kFlagStopOnJump) != 0);
     for (int channel = 0; channel < kMaxChannels; ++channel) {
       voices[channel] = Voice{};

@@ -22,7 +22,7 @@ ChannelState Player::Channel(int channel) const {
 }
 
 std::span<const int8_t> Player::SampleBytes(int sample) const {
-  if (!Loaded() || sample < 1 || sample > kSamples) return {};
+  if (!Loaded() || sample < 1 || sample > kMaxSamples || !state_->module.sample_memory) return {};
   const Sample& bytes = state_->module.samples[sample - 1];
   return {state_->module.sample_memory.get() + bytes.start, bytes.length};
 }

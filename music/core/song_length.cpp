@@ -16,7 +16,7 @@ constexpr uint64_t kTenMinutes = uint64_t{kSampleRate} * 600;
 uint64_t SongLengthInFrames(const Module& module) {
   Sequencer sequencer;
   // Timing only: the samples stay as they are.
-  sequencer.Reset(&module, nullptr);
+  sequencer.Reset(&module, nullptr, nullptr);
   Voice voices[kMaxChannels];
   TickClock clock;
   uint64_t frames = 0;

@@ -11,9 +11,11 @@ inline constexpr int kSampleRate = 44100;
 
 // Channels a module may have: ProTracker's four, up to the 32 of the multi-channel trackers.
 inline constexpr int kMaxChannels = 32;
-inline constexpr int kSamples = 31;
+inline constexpr int kSamples = 31;     // in a ProTracker module
+inline constexpr int kMaxSamples = 99;  // in any module
 inline constexpr int kRowsPerPattern = 64;
-inline constexpr int kMaxOrders = 128;
+// Entries a song's order list may hold (ProTracker's files have room for 128 of them).
+inline constexpr int kMaxOrders = 256;
 
 struct Position {
   int order = 0;

@@ -1,11 +1,22 @@
 /* The music library's public C interface: one module at a time, loaded from a file or from
- * memory, played on an output device by a thread of the library's own. It plays 31-sample
- * ProTracker modules: four channels with ProTracker's own rules (signatures M.K., M!K!, FLT4,
- * 4CHN), or the 2 to 32 channels other trackers saved in the same layout (xCHN, xxCH, xxCN,
- * FLT8, CD81, OKTA, OCTA), played by the same rules; the format is told by the content. This header
- * is the single source of every entry point's signature: each is written once in BASSMOD_DECLARE,
- * which declares the function and the pointer type (name##_fn) that a program binding the library
- * at run time must use. It compiles as C11 and as C++.
+ * memory, played on an output device by a thread of the library's own. The format is told by the
+ * content, not the file name:
+ * - ProTracker's 31-sample modules: four channels with ProTracker's own rules (signatures M.K.,
+ *   M!K!, FLT4, 4CHN), or the 2 to 32 channels other trackers saved in the same layout (xCHN,
+ *   xxCH, xxCN, FLT8, CD81, OKTA, OCTA), played by the same rules. Channels sit left, right,
+ *   right, left, over and over; titles have up to 20 characters.
+ * - Scream Tracker 3 modules (SCRM): up to 32 PCM channels (AdLib channels are not played; a
+ *   module with nothing else is refused), placed as the file says; 8- and 16-bit samples, signed or
+ *   unsigned, stereo ones mixed to mono; the header's speed, tempo and global volume; the fast
+ *   volume slides and Amiga limits flags; effects A to L, O, Q to V and X (of S: S3, S4, S8 and
+ *   SB to SE) with Scream Tracker's shared effect memory; orders marked "+++" are passed over and
+ *   "---" ends the song. Titles have up to 28 characters.
+ * Every format is played by the same sequencer and mixer, resampled with linear interpolation
+ * (as Scream Tracker sounded through a Gravis Ultrasound; its Sound Blaster driver did not
+ * interpolate, but the smoother sound is what most of its music was heard with). This header is
+ * the single source of every entry point's signature: each is written once in
+ * BASSMOD_DECLARE, which declares the function and the pointer type (name##_fn) that a program
+ * binding the library at run time must use. It compiles as C11 and as C++.
  *
  * Conventions: every argument and result is a 32-bit value on 32-bit Windows (__stdcall there).
  * A call that fails returns FALSE (0), -1 or NULL as its comment says, changes nothing, and
