@@ -323,6 +323,8 @@ void Sequencer::ScreamTick(Channel& channel, Voice& voice) {
     }
     case kSpecial:
       if (high == 0xC && tick_ == low) {
+        channel.volume = 0;
+        volume = 0;
         voice.Stop();
       } else if (high == 0xD && tick_ == low) {
         ScreamTrigger(channel, voice, channel.delayed);
