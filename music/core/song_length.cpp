@@ -6,9 +6,9 @@
 namespace velquor::music {
 namespace {
 
-// Twice the rows 128 orders of 64 rows hold without loops; a song whose loops never end
-// still gets an answer.
-constexpr int kRowLimit = kMaxOrders * kRowsPerPattern * 2;
+// Twice the rows 128 orders of 64 rows hold without loops (all a ProTracker song can hold; as
+// many as 256 orders hold once); a song whose loops never end still gets an answer.
+constexpr int kRowLimit = 128 * kRowsPerPattern * 2;
 constexpr uint64_t kTenMinutes = uint64_t{kSampleRate} * 600;
 
 }  // namespace

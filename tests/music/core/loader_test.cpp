@@ -7,6 +7,7 @@
 #include "module.h"
 #include "module_builder.h"
 #include "player.h"
+#include "row_trace.h"
 
 namespace velquor::music::testing {
 namespace {
@@ -273,6 +274,16 @@ TEST(Loader, SamplesWithoutDataLoadSilent) {
   std::vector<int16_t> out(2 * 2000, 1);
   ASSERT_EQ(player.Render(out.data(), 2000), 2000u);
   for (int16_t value : out) ASSERT_EQ(value, 0);
+}
+
+// A song whose loops never end, found by fuzzing: the length scan stops after twice the rows 128
+// orders hold, whatever the room for orders is.
+TEST(Loader, EndlessSongStopsAtTheRowLimit) {
+  const std::vector<uint8_t> file = ReadFile(std::string(VELQUOR_FUZZ_REGRESSIONS_DIR) +
+                                             "/timeout-03a6d629c202cfce41e5ecfbf167a25182d4f0c1");
+  Player player;
+  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  EXPECT_EQ(player.LengthInFrames(), 54766090u);
 }
 
 }  // namespace
