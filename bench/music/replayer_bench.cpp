@@ -15,6 +15,7 @@
 #include "module_builder.h"
 #include "player.h"
 #include "row_trace.h"
+#include "s3m_builder.h"
 
 namespace velquor::music::testing {
 namespace {
@@ -89,6 +90,26 @@ std::vector<uint8_t> BusyModule() {
   return builder.Build();
 }
 
+// The same in Scream Tracker's format on eight channels: 16-bit and 8-bit samples, slides,
+// vibrato, arpeggio and the volume column.
+std::vector<uint8_t> BusyScreamModule() {
+  S3mBuilder builder;
+  builder.Channels(8).Orders({0, 1, 0, 1});
+  builder.Sample(1, S3mSample{.length = 8000, .loop_start = 2000, .loop_end = 8000});
+  builder.Sample(2, S3mSample{.length = 3000, .volume = 50, .sixteen_bit = true});
+  for (int pattern = 0; pattern < 2; ++pattern) {
+    for (int row = 0; row < 64; ++row) {
+      for (int channel = 0; channel < 8; ++channel) {
+        const char effect = (row + channel) % 4 == 0 ? 'H' : (row % 3 == 0 ? 'J' : 'D');
+        builder.Note(pattern, row, channel,
+                     S3mCell{kS3mC4 + (row * 3 + channel + pattern) % 24 - 12, 1 + (channel & 1),
+                             48 + channel, effect, effect == 'J' ? 0x37 : 0x21});
+      }
+    }
+  }
+  return builder.Build();
+}
+
 void RenderMinute(benchmark::State& state, std::vector<uint8_t> module) {
   // The engines take turns in every iteration and each keeps its best time, so that a busy
   // machine slowing one turn does not decide the ratios.
@@ -114,12 +135,18 @@ void RegisterAll() {
   benchmark::RegisterBenchmark("RenderMinute/built_busy", RenderMinute, BusyModule())
       ->Unit(benchmark::kMillisecond)
       ->Iterations(5);
+  benchmark::RegisterBenchmark("RenderMinute/built_busy_s3m", RenderMinute, BusyScreamModule())
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(5);
   if (ConformanceFolder().empty()) return;
-  for (const std::string& name : ConformanceFiles("known-length")) {
-    benchmark::RegisterBenchmark(("RenderMinute/" + name).c_str(), RenderMinute,
-                                 ReadFile(ConformanceFolder() + "/known-length/" + name))
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
+  for (const auto& [folder, extension] :
+       {std::pair{"known-length", ".mod"}, {"other-formats-songs", ".s3m"}}) {
+    for (const std::string& name : ConformanceFiles(folder, extension)) {
+      benchmark::RegisterBenchmark(("RenderMinute/" + name).c_str(), RenderMinute,
+                                   ReadFile(ConformanceFolder() + "/" + folder + "/" + name))
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(5);
+    }
   }
 }
 

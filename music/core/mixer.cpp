@@ -5,16 +5,14 @@
 namespace velquor::music {
 namespace {
 
-// The PAL Amiga's sound clock: a channel at period p plays kPalClock / p bytes a second.
-constexpr uint64_t kPalClock = 3546895;
-constexpr int kLowestChipPeriod = 113;
 // About 1.5 ms: short enough to keep attacks crisp, long enough to remove the click.
 constexpr int kRampFrames = 64;
 constexpr int kChunkFrames = 256;
 // A sample byte interpolated to 16 bits, times a gain of up to 16384 (volume 64, full side,
 // amplify 100), is at most 2^29; each stream adds it shifted down by kStreamShift so that eight
 // streams (four voices and their fading tails) cannot overflow, and the sum is shifted down by
-// kOutputShift to 16 bits: one full channel at amplify 50 reaches half of full scale.
+// kOutputShift to 16 bits: one full channel at amplify 50 reaches half of full scale. Songs with
+// more than four channels give each a gain shifted down by HeadroomShift, keeping the same bound.
 constexpr int kStreamShift = 4;
 constexpr int kOutputShift = 10;
 
@@ -39,13 +37,14 @@ void Retarget(Gains& gains, int32_t left, int32_t right, int frames) {
   gains.ramp_frames = frames;
 }
 
-// One 16-bit value between sample bytes `a` and `b`, `fraction` (0..255) of the way.
-inline int Interpolate(int a, int b, uint32_t fraction) {
-  return a * 256 + (b - a) * static_cast<int>(fraction);
+// One value between 16-bit samples `a` and `b`, `fraction` (0..255) of the way. For 8-bit samples
+// widened (times 256) this is exactly a * 256 + (b - a) * fraction.
+inline int Interpolate(int16_t a, int16_t b, uint32_t fraction) {
+  return a + (((b - a) * static_cast<int>(fraction)) >> 8);
 }
 
 // Adds `frames` frames at a constant gain into every other value of `mix` (one side).
-void MixOneSide(const int8_t* data, uint64_t& position, uint64_t step, int gain, int32_t* mix,
+void MixOneSide(const int16_t* data, uint64_t& position, uint64_t step, int gain, int32_t* mix,
                 int frames) {
   // A local copy: writes through `mix` could otherwise alias the stream's position.
   uint64_t at = position;
@@ -60,7 +59,7 @@ void MixOneSide(const int8_t* data, uint64_t& position, uint64_t step, int gain,
 
 // Mixes `frames` frames reading bytes `data[index]` and `data[index + 1]`, which the caller has
 // checked lie inside the playing block for all of them.
-void MixRun(const int8_t* data, uint64_t& position, uint64_t step, Gains& gains, int32_t* mix,
+void MixRun(const int16_t* data, uint64_t& position, uint64_t step, Gains& gains, int32_t* mix,
             int frames) {
   while (gains.ramp_frames > 0 && frames > 0) {
     const uint32_t index = static_cast<uint32_t>(position >> 32);
@@ -96,10 +95,10 @@ void MixRun(const int8_t* data, uint64_t& position, uint64_t step, Gains& gains,
 }
 
 // Mixes `frames` frames of a stream into `mix`, following it across block ends.
-void MixStream(SampleStream& stream, uint64_t step, Gains& gains, const int8_t* memory,
+void MixStream(SampleStream& stream, uint64_t step, Gains& gains, const int16_t* memory,
                int32_t* mix, int frames) {
   while (frames > 0 && stream.running && stream.TakeNextIfSilent()) {
-    const int8_t* data = memory + stream.playing.start;
+    const int16_t* data = memory + stream.playing.start;
     const uint32_t length = stream.playing.length;
     const uint32_t index = static_cast<uint32_t>(stream.position >> 32);
     int run = 1;
@@ -110,8 +109,8 @@ void MixStream(SampleStream& stream, uint64_t step, Gains& gains, const int8_t* 
       MixRun(data, stream.position, step, gains, mix, run);
     } else {
       // The last byte of a block leads into the first byte of the block the chip takes next.
-      int8_t pair[2] = {data[index],
-                        stream.next.Audible() ? memory[stream.next.start] : static_cast<int8_t>(0)};
+      const int16_t pair[2] = {
+          data[index], stream.next.Audible() ? memory[stream.next.start] : static_cast<int16_t>(0)};
       uint64_t position = stream.position & 0xFFFFFFFFu;
       MixRun(pair, position, step, gains, mix, 1);
       stream.position += step;
@@ -128,12 +127,18 @@ void MixStream(SampleStream& stream, uint64_t step, Gains& gains, const int8_t* 
   if (frames > 0) gains.Pass(frames);
 }
 
+int HeadroomShift(int count) {
+  int shift = 0;
+  while ((4 << shift) < count) ++shift;
+  return shift;
+}
+
 }  // namespace
 
-uint64_t StepForPeriod(uint16_t period) {
+uint64_t StepForPeriod(uint16_t period, const Rules& rules) {
   if (period == 0) return 0;
-  const uint64_t chip_period = period < kLowestChipPeriod ? kLowestChipPeriod : period;
-  return (kPalClock << 32) / (chip_period * kSampleRate);
+  const uint64_t chip_period = period < rules.lowest_period ? rules.lowest_period : period;
+  return (uint64_t{rules.period_clock} << 32) / (chip_period * kSampleRate);
 }
 
 void Mixer::SetSeparation(int percent) {
@@ -144,15 +149,15 @@ void Mixer::SetAmplify(int amount) {
   amplify_ = Clamp(amount, 0, 100);
 }
 
-void Mixer::PrepareVoice(int channel, Voice& voice) {
-  // Channels 0 and 3 lean left, 1 and 2 right; at separation 0 both sides weigh 128 of 256.
-  const bool leans_left = channel == 0 || channel == 3;
-  const int near_side = 128 + 128 * separation_ / 100;
-  const int far_side = 256 - near_side;
+void Mixer::PrepareVoice(Voice& voice, int headroom_shift, const Rules& rules) {
+  // Out of 256, the left side weighs 256 for a channel hard left; the separation draws every
+  // channel towards 128 on both sides.
+  const int left_side = 128 + (128 - voice.pan) * separation_ / 100;
+  const int right_side = 256 - left_side;
   const int loudness = voice.volume * amplify_;
-  const int32_t left = loudness * (leans_left ? near_side : far_side) / 100;
-  const int32_t right = loudness * (leans_left ? far_side : near_side) / 100;
-  voice.step = StepForPeriod(voice.period);
+  const int32_t left = (loudness * left_side / 100) >> headroom_shift;
+  const int32_t right = (loudness * right_side / 100) >> headroom_shift;
+  voice.step = StepForPeriod(voice.period, rules);
   if (voice.restarted) {
     voice.restarted = false;
     if (ramping_) {
@@ -166,13 +171,18 @@ void Mixer::PrepareVoice(int channel, Voice& voice) {
   Retarget(voice.gains, left, right, ramping_ ? kRampFrames : 0);
 }
 
-void Mixer::Mix(Voice* voices, const int8_t* memory, int16_t* out, size_t frames) {
-  for (int channel = 0; channel < 4; ++channel) PrepareVoice(channel, voices[channel]);
+void Mixer::Mix(Voice* voices, const Module& module, int16_t* out, size_t frames) {
+  const int16_t* memory = module.wide_sample_memory.get();
+  const int count = module.channel_count;
+  const int headroom_shift = HeadroomShift(count);
+  for (int channel = 0; channel < count; ++channel) {
+    PrepareVoice(voices[channel], headroom_shift, module.rules);
+  }
   int32_t mix[2 * kChunkFrames];
   while (frames > 0) {
     const int chunk = frames < kChunkFrames ? static_cast<int>(frames) : kChunkFrames;
     for (int i = 0; i < 2 * chunk; ++i) mix[i] = 0;
-    for (int channel = 0; channel < 4; ++channel) {
+    for (int channel = 0; channel < count; ++channel) {
       Voice& voice = voices[channel];
       MixStream(voice.stream, voice.step, voice.gains, memory, mix, chunk);
       if (voice.tail.running) {
@@ -188,10 +198,11 @@ void Mixer::Mix(Voice* voices, const int8_t* memory, int16_t* out, size_t frames
   }
 }
 
-void Mixer::Skip(Voice* voices, size_t frames) {
-  for (int channel = 0; channel < 4; ++channel) {
+void Mixer::Skip(Voice* voices, const Module& module, size_t frames) {
+  const int headroom_shift = HeadroomShift(module.channel_count);
+  for (int channel = 0; channel < module.channel_count; ++channel) {
     Voice& voice = voices[channel];
-    PrepareVoice(channel, voice);
+    PrepareVoice(voice, headroom_shift, module.rules);
     voice.stream.Advance(voice.step * frames);
     voice.gains.Pass(voice.gains.ramp_frames);
     voice.tail.running = false;

@@ -1,13 +1,15 @@
-// Turns the four channels into 16-bit stereo at 44100 Hz. Each channel is resampled from its
-// period with linear interpolation, weighted by its volume and its side (Amiga order: left,
-// right, right, left, brought towards the middle as the separation falls) and summed; the sum
-// saturates instead of wrapping. With ramping on, volume changes glide over a few milliseconds
+// Turns the channels into 16-bit stereo at 44100 Hz. Each channel is resampled from its period
+// with linear interpolation, weighted by its volume and its place between the sides (brought
+// towards the middle as the separation falls) and summed; the sum saturates instead of wrapping.
+// Beyond four channels each one weighs half as much per doubling, so that the sum cannot
+// overflow. With ramping on, volume changes glide over a few milliseconds
 // and a cut or restarted note fades out its old sound while the new one fades in.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "module.h"
 #include "voice.h"
 
 namespace velquor::music {
@@ -22,21 +24,22 @@ class Mixer {
   void SetAmplify(int amount);      // 0..100, clamped
   int Separation() const { return separation_; }
 
-  // Mixes `frames` frames of the four voices into `out`, interleaved left and right.
-  void Mix(Voice* voices, const int8_t* memory, int16_t* out, size_t frames);
-  // Moves the four voices on by `frames` frames without producing sound.
-  void Skip(Voice* voices, size_t frames);
+  // Mixes `frames` frames of the module's voices, one per channel, into `out`, interleaved left
+  // and right, from the module's sample memory.
+  void Mix(Voice* voices, const Module& module, int16_t* out, size_t frames);
+  // Moves the voices on by `frames` frames without producing sound.
+  void Skip(Voice* voices, const Module& module, size_t frames);
 
  private:
-  void PrepareVoice(int channel, Voice& voice);
+  void PrepareVoice(Voice& voice, int headroom_shift, const Rules& rules);
 
   bool ramping_ = false;
   int separation_ = kDefaultSeparation;
   int amplify_ = kDefaultAmplify;
 };
 
-// Bytes of sample one output frame moves on at an Amiga period (32.32 fixed point). The chip
-// cannot fetch faster than period 113 allows; period 0 holds the channel still.
-uint64_t StepForPeriod(uint16_t period);
+// Sample frames one output frame moves on at a period (32.32 fixed point), by the format's
+// clock. The Amiga cannot fetch faster than period 113 allows; period 0 holds the channel still.
+uint64_t StepForPeriod(uint16_t period, const Rules& rules);
 
 }  // namespace velquor::music

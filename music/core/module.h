@@ -1,8 +1,12 @@
-// A four-channel ProTracker module after loading: read-only, every length and loop already made
-// safe, so that the sequencer and the mixer can use it without checking anything again (only
-// EFx, invert loop, rewrites sample bytes in place while the song plays, as on the Amiga). Sample
-// data lives in one block of memory; each sample is a range of it. Patterns stay in the file's
-// packed four-byte cells and are unpacked one row at a time.
+// A module after loading, whichever format it came from: read-only, every length and loop already
+// made safe, so that the sequencer and the mixer can use it without checking anything again (only
+// EFx, invert loop, rewrites sample bytes in place while the song plays, as on the Amiga). What
+// the format's tracker did differently is data here (Rules), read by the one sequencer and the one
+// mixer. The mixer reads every sample from one block of 16-bit memory (8-bit samples widened at
+// load); each sample is a range of it, in sample frames. ProTracker modules also keep their 8-bit
+// bytes as the tracker had them, which EFx rewrites in both blocks. ProTracker's patterns stay in
+// the file's packed four-byte cells; other formats' are unpacked into five-byte cells (note,
+// sample, volume column, effect, parameter) at load. Either is read one row at a time.
 #pragma once
 
 #include <cstddef>
@@ -14,53 +18,98 @@
 namespace velquor::music {
 
 inline constexpr int kCellBytes = 4;
-inline constexpr int kPatternBytes = kRowsPerPattern * kChannels * kCellBytes;
+// Where a channel sounds: 0 is hard left, 256 hard right.
+inline constexpr int kPanLeft = 0;
+inline constexpr int kPanRight = 256;
 
-// One sample, in bytes. Tracker files count in 16-bit words; the loader has checked that
-// start + length and loop_start + loop_length all lie inside the module's sample memory.
-// A sample without a loop has loop_start 0 and loop_length 2, as the tracker stores it.
+// One sample, in frames (bytes for ProTracker's 8-bit samples). Tracker files count in 16-bit
+// words; the loader has checked that start + length and loop_start + loop_length all lie inside the
+// module's sample memory. A sample without a loop has loop_start 0 and loop_length 2, as the
+// tracker stores it.
 struct Sample {
   uint32_t start = 0;
   uint32_t length = 0;
   uint32_t loop_start = 0;
   uint32_t loop_length = 2;
-  uint8_t finetune = 0;  // 0..15: 0..7 sharpen, 8..15 are -8..-1
-  uint8_t volume = 0;    // 0..64
+  uint8_t finetune = 0;      // 0..15: 0..7 sharpen, 8..15 are -8..-1
+  uint8_t volume = 0;        // 0..64
+  uint32_t middle_c = 8363;  // frames a second at C-4, for trackers that tune samples that way
+};
+
+// What a format's tracker did its own way.
+enum class EffectSet : uint8_t { kProTracker, kScreamTracker };
+
+struct Rules {
+  EffectSet effects = EffectSet::kProTracker;
+  // A channel at period p plays clock / p frames a second: the PAL Amiga's sound clock, or four
+  // times the NTSC one for Scream Tracker's periods, which count in quarters and take the
+  // sample's own tuning.
+  uint32_t period_clock = 3546895;
+  // The Amiga could not fetch faster than period 113; the mixer raises any period below this.
+  uint16_t lowest_period = 113;
+  uint8_t order_mask = 0x7F;        // order numbers a jump names wrap at this mask
+  int skip_order = -1;              // an order entry the song passes over ("+++"), or -1 for none
+  bool fast_volume_slides = false;  // volume slides act on a row's first tick too
+  bool amiga_limits = false;        // slides stop at the Amiga's highest and lowest notes
+  uint8_t initial_speed = 6;
+  uint8_t initial_tempo = 125;
+  uint8_t global_volume = 64;  // 0..64 at the start
 };
 
 // One cell of a pattern, unpacked.
 struct Cell {
   uint16_t note_word = 0;  // the period (low 12 bits) and the high nibble of the sample number
-  uint8_t sample = 0;      // 0 = none, 1..31
-  uint8_t effect = 0;      // 0x0..0xF
+  uint8_t note = 0;        // 0 = none, 1 + octave * 12 + semitone, or kNoteCut (not ProTracker)
+  uint8_t volume = 0;      // the volume column: 0 = none, 1..65 = volume 0..64
+  uint8_t sample = 0;      // 0 = none, 1..kMaxSamples
+  uint8_t effect = 0;      // 0x0..0xF; Scream Tracker's letters A..Z as 1..26
   uint8_t parameter = 0;
   uint16_t Period() const { return note_word & 0xFFF; }
 };
 
+inline constexpr uint8_t kNoteCut = 254;
+inline constexpr int kUnpackedCellBytes = 5;
+
 struct Module {
-  char title[21] = {};
-  Sample samples[kSamples];
+  char title[29] = {};
+  Rules rules;
+  Sample samples[kMaxSamples];
   uint8_t orders[kMaxOrders] = {};
   int order_count = 1;
   int restart_order = 0;  // where the song goes on after its last order
   int pattern_count = 0;
+  int channel_count = 4;
+  uint16_t panning[kMaxChannels] = {};  // each channel's place, kPanLeft..kPanRight
   // Saved with ProTracker's own "M.K." signature (the others come from other trackers).
   bool protracker_signature = false;
   // Songs from before the tracker timed ticks with its own timer read every Fxx as a speed.
   bool vblank_timing = false;
-  std::unique_ptr<uint8_t[]> patterns;      // pattern_count * kPatternBytes
-  std::unique_ptr<int8_t[]> sample_memory;  // every sample, then kSampleGuardBytes of zeros
-  uint32_t sample_memory_size = 0;          // without the guard
+  std::unique_ptr<uint8_t[]> patterns;  // pattern_count * PatternBytes()
+  // Every sample, then kSampleGuardBytes of zeros: as the mixer reads them, and (ProTracker
+  // modules only) as the tracker's bytes.
+  std::unique_ptr<int16_t[]> wide_sample_memory;
+  std::unique_ptr<int8_t[]> sample_memory;
+  uint32_t sample_memory_size = 0;  // frames, without the guard
 
   // The cell at a row of the pattern an order plays; an order naming a pattern the file does not
   // hold plays as empty rows.
   Cell CellAt(int order, int row, int channel) const;
+  size_t PatternBytes() const {
+    return static_cast<size_t>(kRowsPerPattern) * channel_count *
+           (rules.effects == EffectSet::kProTracker ? kCellBytes : kUnpackedCellBytes);
+  }
 };
 
 // Zero bytes after the last sample, so that reading one sample past any range stays in memory.
 inline constexpr uint32_t kSampleGuardBytes = 4;
 
-// Parses `size` bytes of a module file into `module`; on failure `module` is left unchanged.
+// Parses `size` bytes of a module file, in any format the library plays, into `module`; the
+// format is told from the content. On failure `module` is left unchanged.
 LoadError ParseModule(const uint8_t* data, size_t size, Module* module);
+
+// Each format's own reader, for ParseModule: fills `parsed`, a module as constructed, which
+// ParseModule drops on failure.
+LoadError ParseProTracker(const uint8_t* data, size_t size, Module& parsed);
+LoadError ParseScreamTracker(const uint8_t* data, size_t size, Module& parsed);
 
 }  // namespace velquor::music

@@ -54,6 +54,18 @@ const int16_t kPeriodTable[kPeriodTableLength] = {
     // An arpeggio on the top notes of the last row reads up to 15 entries further: silence.
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
+int WaveValue(int wave, uint8_t position, uint8_t ramp_position) {
+  const int step = (position >> 2) & 0x1F;
+  switch (wave & 3) {
+    case 0:
+      return kVibratoSine[step];
+    case 1:
+      return ramp_position < 128 ? step << 3 : 255 - (step << 3);
+    default:
+      return 255;
+  }
+}
+
 const uint8_t kVibratoSine[32] = {0,   24,  49,  74,  97,  120, 141, 161, 180, 197, 212,
                                   224, 235, 244, 250, 253, 255, 253, 250, 244, 235, 224,
                                   212, 197, 180, 161, 141, 120, 97,  74,  49,  24};

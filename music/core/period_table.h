@@ -23,6 +23,10 @@ extern const int16_t kPeriodTable[kPeriodTableLength];
 // One half of the sine that vibrato and tremolo follow, 32 steps from 0 up to 255 and back.
 extern const uint8_t kVibratoSine[32];
 
+// Depth of the vibrato or tremolo wave at `position` for a wave control nibble: sine, ramp
+// (which follows `ramp_position`) or square.
+int WaveValue(int wave, uint8_t position, uint8_t ramp_position);
+
 // The first entry of a finetune's row (finetune is the low nibble: 0..7, then -8..-1 as 8..15).
 inline const int16_t* FinetuneRow(int finetune) {
   return &kPeriodTable[(finetune & 0xF) * kFinetuneRowLength];

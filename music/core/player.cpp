@@ -1,4 +1,5 @@
-// The player: one module, one sequencer, four voices and a mixer, and the clock between them.
+// The player: one module, one sequencer, a voice per channel and a mixer, and the clock between
+// them.
 #include "player.h"
 
 #include <new>
@@ -63,9 +64,9 @@ size_t Player::Render(int16_t* out, size_t frames) {
     size_t run = frames - produced;
     if (run > state.frames_left_in_tick) run = state.frames_left_in_tick;
     if (out != nullptr) {
-      state.mixer.Mix(state.voices, state.module.sample_memory.get(), out + 2 * produced, run);
+      state.mixer.Mix(state.voices, state.module, out + 2 * produced, run);
     } else {
-      state.mixer.Skip(state.voices, run);
+      state.mixer.Skip(state.voices, state.module, run);
     }
     produced += run;
     state.frames_left_in_tick -= static_cast<uint32_t>(run);

@@ -1,4 +1,4 @@
-// The replayer core: a four-channel ProTracker module parsed once into read-only form, a sequencer
+// The replayer core: a ProTracker-style module parsed once into read-only form, a sequencer
 // that advances one tick at a time, and a mixer that renders the frames between ticks as 16-bit
 // stereo at 44100 Hz. It does no I/O and owns no thread: the exported C entry points, the playback
 // thread, the capture command and the tests all drive it through this one synchronous interface.
@@ -54,7 +54,8 @@ class Player {
 
   void SetFlags(uint32_t flags);
   uint32_t Flags() const;
-  // 0 = mono .. 100 = channels hard left/right (Amiga order: left, right, right, left).
+  // 0 = mono .. 100 = channels at their module's places (for ProTracker modules the Amiga's
+  // order, hard left, right, right, left).
   void SetPanSeparation(int percent);
   // Overall gain, 0 .. 100; 50 is the default.
   void SetAmplify(int amount);
@@ -72,12 +73,14 @@ class Player {
   // Length of the song played once, in output frames, found by running a copy of the sequencer
   // without mixing; bounded, so a song that loops forever by itself still gives an answer.
   uint64_t LengthInFrames() const;
-  // The module's title, zero-terminated, at most 20 characters; "" when nothing is loaded.
+  // The module's title, zero-terminated, at most 28 characters (20 for ProTracker modules); "" when
+  // nothing is loaded.
   const char* Name() const;
 
   void SetRowListener(RowListener listener, void* user);
 
-  // Read-only views of the playback; channel is 0..3 (anything else reads as silent).
+  // Read-only views of the playback; channel counts from 0 (past the module's channels, or
+  // negative, reads as silent).
   ChannelState Channel(int channel) const;
   TickState Ticks() const;
   // The bytes of sample `sample` (1..31) as they play now: EFx (invert loop) changes them as the

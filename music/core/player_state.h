@@ -1,4 +1,4 @@
-// What a player holds: its module, the sequencer, the four voices and the mixer, and the clock
+// What a player holds: its module, the sequencer, a voice per channel and the mixer, and the clock
 // between them. Shared by the player itself and by its read-only views (player_views.cpp), which
 // live in a file of their own so that the music library, which asks for none of them, carries
 // none of them.
@@ -19,7 +19,7 @@ struct Player::State {
   Module module;
   bool loaded = false;
   Sequencer sequencer;
-  Voice voices[kChannels];
+  Voice voices[kMaxChannels];
   Mixer mixer;
   TickClock clock;
   uint32_t frames_left_in_tick = 0;
@@ -29,9 +29,12 @@ struct Player::State {
   void* listener_user = nullptr;
 
   void Restart() {
-    sequencer.Reset(&module, module.sample_memory.get());
+    sequencer.Reset(&module, module.sample_memory.get(), module.wide_sample_memory.get());
     sequencer.SetStopOnJump((flags & kFlagStopOnJump) != 0);
-    for (Voice& voice : voices) voice = Voice{};
+    for (int channel = 0; channel < kMaxChannels; ++channel) {
+      voices[channel] = Voice{};
+      voices[channel].pan = module.panning[channel];
+    }
     clock = TickClock{};
     frames_left_in_tick = 0;
     ended = false;

@@ -6,7 +6,7 @@
 namespace velquor::music {
 
 ChannelState Player::Channel(int channel) const {
-  if (!Loaded() || channel < 0 || channel >= kChannels) return ChannelState{};
+  if (!Loaded() || channel < 0 || channel >= state_->module.channel_count) return ChannelState{};
   const Voice& voice = state_->voices[channel];
   ChannelState result;
   result.period = voice.period;
@@ -22,7 +22,7 @@ ChannelState Player::Channel(int channel) const {
 }
 
 std::span<const int8_t> Player::SampleBytes(int sample) const {
-  if (!Loaded() || sample < 1 || sample > kSamples) return {};
+  if (!Loaded() || sample < 1 || sample > kMaxSamples || !state_->module.sample_memory) return {};
   const Sample& bytes = state_->module.samples[sample - 1];
   return {state_->module.sample_memory.get() + bytes.start, bytes.length};
 }

@@ -13,19 +13,6 @@ int NoteIndexAtOrBelow(const int16_t* row, int period) {
   return index;
 }
 
-// Depth of the vibrato or tremolo wave at `position` for a wave control nibble.
-int WaveValue(int wave, uint8_t position, uint8_t ramp_position) {
-  const int step = (position >> 2) & 0x1F;
-  switch (wave & 3) {
-    case 0:
-      return kVibratoSine[step];
-    case 1:
-      return ramp_position < 128 ? step << 3 : 255 - (step << 3);
-    default:
-      return 255;
-  }
-}
-
 // How far each EFx speed moves an invert loop on per tick: a byte is inverted each time the
 // count passes 128.
 constexpr uint8_t kInvertLoopSteps[16] = {0,  5,  6,  7,  8,  10, 11, 13,
@@ -43,11 +30,33 @@ Block Sequencer::Channel::LoopBlock() const {
   return Block{loop_start, uint32_t{repeat_words} * 2, sample};
 }
 
-void Sequencer::Reset(const Module* module, int8_t* sample_memory) {
+void Sequencer::Reset(const Module* module, int8_t* sample_memory, int16_t* mixed_memory) {
   *this = Sequencer();
   module_ = module;
   sample_memory_ = sample_memory;
+  mixed_memory_ = mixed_memory;
+  speed_ = module->rules.initial_speed;
+  tempo_ = module->rules.initial_tempo;
+  global_volume_ = module->rules.global_volume;
+  order_ = FirstPlayedOrderFrom(0);
+  played_.order = order_;
   tick_ = speed_ - 1;
+}
+
+// The first order at or after `order` that is not passed over; the song's end if none is.
+int Sequencer::FirstPlayedOrderFrom(int order) const {
+  while (order < module_->order_count && module_->orders[order] == module_->rules.skip_order) {
+    ++order;
+  }
+  return order;
+}
+
+void Sequencer::ChannelTick(int index, Voice* voices) {
+  if (module_->rules.effects == EffectSet::kScreamTracker) {
+    ScreamTick(channels_[index], voices[index]);
+  } else {
+    TickEffects(channels_[index], voices[index]);
+  }
 }
 
 void Sequencer::JumpTo(Position position) {
@@ -85,7 +94,7 @@ TickEvent Sequencer::Tick(Voice* voices) {
   }
   ++tick_;
   if (!row_tick) {
-    for (int i = 0; i < kChannels; ++i) TickEffects(channels_[i], voices[i]);
+    for (int i = 0; i < module_->channel_count; ++i) ChannelTick(i, voices);
     if (position_jump_) NextPosition();
     return event;
   }
@@ -97,16 +106,20 @@ TickEvent Sequencer::Tick(Voice* voices) {
     played_rows_[order_] |= uint64_t{1} << row_;
     play_log_[play_log_length_++] = static_cast<uint16_t>(order_ * kRowsPerPattern + row_);
     if (stop_pending_) {
-      for (int i = 0; i < kChannels; ++i) voices[i].Stop();
+      for (int i = 0; i < module_->channel_count; ++i) voices[i].Stop();
     }
     stop_pending_ = false;
-    for (int i = 0; i < kChannels; ++i) {
+    for (int i = 0; i < module_->channel_count; ++i) {
+      if (module_->rules.effects == EffectSet::kScreamTracker) {
+        ScreamRow(channels_[i], voices[i], i);
+        continue;
+      }
       ReadRow(channels_[i], voices[i], i);
       voices[i].volume = static_cast<uint8_t>(channels_[i].volume);
       voices[i].stream.next = channels_[i].LoopBlock();
     }
   } else {
-    for (int i = 0; i < kChannels; ++i) TickEffects(channels_[i], voices[i]);
+    for (int i = 0; i < module_->channel_count; ++i) ChannelTick(i, voices);
   }
 
   ++row_;
@@ -130,11 +143,12 @@ void Sequencer::NextPosition() {
   break_row_ = 0;
   position_jump_ = false;
   const int natural_next = order_ + 1;
-  int next = ((jump_to_order_ ? jump_order_ : order_) + 1) & 0x7F;
+  int next = ((jump_to_order_ ? jump_order_ : order_) + 1) & module_->rules.order_mask;
   if (jump_to_order_ && next != natural_next) stop_pending_ = stop_on_jump_;
   jump_to_order_ = false;
+  next = FirstPlayedOrderFrom(next);
   if (next >= module_->order_count) {
-    next = module_->restart_order;
+    next = FirstPlayedOrderFrom(module_->restart_order);
     wrapped_ = true;
   }
   order_ = next;
@@ -337,7 +351,7 @@ void Sequencer::ExtendedEffects(Channel& channel, Voice& voice) {
       channel.finetune = static_cast<uint8_t>(value);
       return;
     case 0x6:
-      PatternLoop(channel);
+      PatternLoop(channel, value);
       return;
     case 0x7:
       channel.wave_control = static_cast<uint8_t>((value << 4) | (channel.wave_control & 0x0F));
@@ -381,9 +395,8 @@ void Sequencer::ExtendedEffects(Channel& channel, Voice& voice) {
   }
 }
 
-void Sequencer::PatternLoop(Channel& channel) {
+void Sequencer::PatternLoop(Channel& channel, int count) {
   if (tick_ != 0) return;
-  const int count = channel.command & 0x0F;
   if (count == 0) {
     channel.loop_row = static_cast<uint8_t>(row_);
     return;
@@ -421,6 +434,8 @@ void Sequencer::InvertLoop(Channel& channel) {
   if (sample_memory_ != nullptr && channel.has_sample &&
       channel.invert_at < module_->sample_memory_size) {
     sample_memory_[channel.invert_at] = static_cast<int8_t>(~sample_memory_[channel.invert_at]);
+    mixed_memory_[channel.invert_at] =
+        static_cast<int16_t>(sample_memory_[channel.invert_at] * 256);
   }
 }
 

@@ -1,8 +1,11 @@
-// The ProTracker replay routine: advances a song one tick at a time, reading a row of notes on
-// the first tick of each row and running the effects on every tick, and drives the four voices
-// exactly as the tracker drives the Amiga's sound chip. The quirks of the original are the
-// behaviour, so each effect follows the original routine step by step; where the original reads
-// outside its tables or memory, the equivalent safe value is used instead.
+// The sequencer: advances a song one tick at a time, reading a row of notes on the first tick of
+// each row and running the effects on every tick, and drives the voices. The song's course
+// (speed, tempo, orders, breaks, jumps, loops, delays) is one routine for every format, steered
+// by the module's rules; the channels' effects follow the module's effect set. ProTracker's
+// effects are its replay routine step by step, driving the voices exactly as the tracker drives
+// the Amiga's sound chip (where the original reads outside its tables or memory, the equivalent
+// safe value is used instead); Scream Tracker's (scream_effects.cpp) count pitch in its own
+// periods, tuned per sample, and share one memory among most effects as the tracker did.
 //
 // It also keeps what a player needs to know about the song as a whole: which rows have been
 // played (a jump back to one of them, or past the last order, is the end of the song) and when
@@ -27,11 +30,12 @@ struct TickEvent {
 class Sequencer {
  public:
   // Starts `module` from its first row; `module` must outlive the sequencer's use of it. EFx
-  // (invert loop) rewrites loops in `sample_memory`, the module's samples as the mixer plays
-  // them, as it rewrote the Amiga's memory; nullptr runs the song without touching any sample.
-  void Reset(const Module* module, int8_t* sample_memory);
+  // (invert loop) rewrites loops in `sample_memory`, the module's 8-bit samples, and in
+  // `mixed_memory`, the same as the mixer plays them, as it rewrote the Amiga's memory; nullptrs
+  // run the song without touching any sample.
+  void Reset(const Module* module, int8_t* sample_memory, int16_t* mixed_memory);
 
-  // Plays one tick into `voices` (four of them). On song_end nothing changes: call
+  // Plays one tick into `voices` (one per channel of the module). On song_end nothing changes: call
   // ForgetPlayedRows() to play on from where the song went.
   TickEvent Tick(Voice* voices);
 
@@ -76,6 +80,17 @@ class Sequencer {
     uint8_t invert_delay = 0;  // counts up to the next byte to invert
     uint32_t invert_at = 0;    // the byte of the loop inverted last
 
+    // Scream Tracker's effects: the note, the pitch in its periods, and the memories.
+    uint8_t note = 0;
+    uint8_t effect_memory = 0;  // the last parameter of most effects, shared among them
+    uint8_t offset_memory = 0;
+    uint8_t tremor_ticks = 0;
+    uint8_t retrigger_ticks = 0;
+    uint32_t middle_c = 8363;
+    int32_t pitch = 0;
+    int32_t pitch_target = 0;
+    Cell delayed;  // the cell an SDx note delay holds back
+
     uint8_t effect() const { return (command >> 8) & 0xF; }
     uint8_t parameter() const { return command & 0xFF; }
     Block TriggerBlock() const;
@@ -93,7 +108,14 @@ class Sequencer {
   void Vibrato(Channel& channel, Voice& voice);
   void Tremolo(Channel& channel, Voice& voice);
   void Arpeggio(Channel& channel, Voice& voice);
-  void PatternLoop(Channel& channel);
+  void PatternLoop(Channel& channel, int count);
+  void ScreamRow(Channel& channel, Voice& voice, int index);
+  void ScreamTick(Channel& channel, Voice& voice);
+  void ScreamTrigger(Channel& channel, Voice& voice, const Cell& cell);
+  void ScreamVolumeSlide(Channel& channel, uint8_t parameter);
+  void ScreamOutput(Voice& voice, int pitch, int volume) const;
+  void ChannelTick(int index, Voice* voices);
+  int FirstPlayedOrderFrom(int order) const;
   void SampleOffset(Channel& channel);
   void InvertLoop(Channel& channel);
   void SetSpeed(Channel& channel);
@@ -102,12 +124,14 @@ class Sequencer {
 
   const Module* module_ = nullptr;
   int8_t* sample_memory_ = nullptr;
-  Channel channels_[kChannels];
+  int16_t* mixed_memory_ = nullptr;  // the same samples as the mixer reads them
+  Channel channels_[kMaxChannels];
   int order_ = 0;  // the row the next row-tick reads
   int row_ = 0;
   int tick_ = 0;
   int speed_ = kDefaultSpeed;
   int tempo_ = kDefaultTempo;
+  int global_volume_ = 64;
   int pending_tempo_ = 0;  // the chip's timer takes a new tempo from the next tick on
   int break_row_ = 0;
   bool position_jump_ = false;  // Bxx or Dxx: go to the next order at the end of the tick

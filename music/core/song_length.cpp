@@ -6,9 +6,9 @@
 namespace velquor::music {
 namespace {
 
-// Twice the rows 128 orders of 64 rows hold without loops; a song whose loops never end
-// still gets an answer.
-constexpr int kRowLimit = kMaxOrders * kRowsPerPattern * 2;
+// Twice the rows 128 orders of 64 rows hold without loops (all a ProTracker song can hold; as
+// many as 256 orders hold once); a song whose loops never end still gets an answer.
+constexpr int kRowLimit = 128 * kRowsPerPattern * 2;
 constexpr uint64_t kTenMinutes = uint64_t{kSampleRate} * 600;
 
 }  // namespace
@@ -16,8 +16,8 @@ constexpr uint64_t kTenMinutes = uint64_t{kSampleRate} * 600;
 uint64_t SongLengthInFrames(const Module& module) {
   Sequencer sequencer;
   // Timing only: the samples stay as they are.
-  sequencer.Reset(&module, nullptr);
-  Voice voices[kChannels];
+  sequencer.Reset(&module, nullptr, nullptr);
+  Voice voices[kMaxChannels];
   TickClock clock;
   uint64_t frames = 0;
   int rows = 0;
@@ -37,10 +37,10 @@ void ChooseSpeedTiming(Module* module) {
     for (int row = 0; row < kRowsPerPattern; ++row) {
       bool speed_on_row = false;
       bool tempo_on_row = false;
-      for (int channel = 0; channel < kChannels; ++channel) {
+      for (int channel = 0; channel < module->channel_count; ++channel) {
         const uint8_t* cell =
-            &module->patterns[(static_cast<size_t>(pattern) * kRowsPerPattern + row) * kChannels *
-                                  kCellBytes +
+            &module->patterns[(static_cast<size_t>(pattern) * kRowsPerPattern + row) *
+                                  module->channel_count * kCellBytes +
                               channel * kCellBytes];
         if ((cell[2] & 0x0F) != 0xF || cell[3] == 0) continue;
         if (cell[3] < 32) {

@@ -1,4 +1,4 @@
-// One of the Amiga's four sound channels, modelled the way the replayer drives the real chip:
+// One sound channel, modelled on the Amiga's the way the replayer drives the real chip:
 // the replayer writes a period, a volume and a pair of location/length registers; starting the
 // channel makes it play the block those registers name, and whenever a block ends the channel
 // takes whatever the registers name at that moment. That second rule is what makes loops work,
@@ -60,6 +60,7 @@ struct Voice {
   SampleStream stream;
   uint16_t period = 0;
   uint8_t volume = 0;
+  uint16_t pan = 0;  // 0 (hard left) .. 256 (hard right)
 
   // Mixer state.
   uint64_t step = 0;  // bytes per output frame at the period last mixed

@@ -1,8 +1,22 @@
-/* The music library's public C interface: one ProTracker module at a time, loaded from a file or
- * from memory, played on an output device by a thread of the library's own. This header is the
- * single source of every entry point's signature: each is written once in BASSMOD_DECLARE, which
- * declares the function and the pointer type (name##_fn) that a program binding the library at
- * run time must use. It compiles as C11 and as C++.
+/* The music library's public C interface: one module at a time, loaded from a file or from
+ * memory, played on an output device by a thread of the library's own. The format is told by the
+ * content, not the file name:
+ * - ProTracker's 31-sample modules: four channels with ProTracker's own rules (signatures M.K.,
+ *   M!K!, FLT4, 4CHN), or the 2 to 32 channels other trackers saved in the same layout (xCHN,
+ *   xxCH, xxCN, FLT8, CD81, OKTA, OCTA), played by the same rules. Channels sit left, right,
+ *   right, left, over and over; titles have up to 20 characters.
+ * - Scream Tracker 3 modules (SCRM): up to 32 PCM channels (AdLib channels are not played; a
+ *   module with nothing else is refused), placed as the file says; 8- and 16-bit samples, signed or
+ *   unsigned, stereo ones mixed to mono; the header's speed, tempo and global volume; the fast
+ *   volume slides and Amiga limits flags; effects A to L, O, Q to V and X (of S: S3, S4, S8 and
+ *   SB to SE) with Scream Tracker's shared effect memory; orders marked "+++" are passed over and
+ *   "---" ends the song. Titles have up to 28 characters.
+ * Every format is played by the same sequencer and mixer, resampled with linear interpolation
+ * (as Scream Tracker sounded through a Gravis Ultrasound; its Sound Blaster driver did not
+ * interpolate, but the smoother sound is what most of its music was heard with). This header is
+ * the single source of every entry point's signature: each is written once in
+ * BASSMOD_DECLARE, which declares the function and the pointer type (name##_fn) that a program
+ * binding the library at run time must use. It compiles as C11 and as C++.
  *
  * Conventions: every argument and result is a 32-bit value on 32-bit Windows (__stdcall there).
  * A call that fails returns FALSE (0), -1 or NULL as its comment says, changes nothing, and
@@ -158,7 +172,8 @@ BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_MusicSetPositionScaler, (uint32_t scale))
 /* Sets the music's gain, 0 .. 100 (50 at load). FALSE: HANDLE, PARAMETER. */
 BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_MusicSetAmplify, (uint32_t amplify))
 
-/* Sets the stereo separation of the Amiga channels, 0 (mono) .. 100 (hard left and right).
+/* Sets the stereo separation, 0 (mono) .. 100 (every channel where the module places it: hard
+ * left, right, right, left, repeated, as on the Amiga).
  * FALSE: HANDLE, PARAMETER. */
 BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_MusicSetPanSep, (uint32_t separation))
 

@@ -77,10 +77,10 @@ expect_refused badge "$work/rle_badge.bmp" "compressed"
 cp "$pictures/logo.bmp" "$work/few_colours_logo.bmp"
 printf '\x04' | dd of="$work/few_colours_logo.bmp" bs=1 seek=46 conv=notrunc status=none
 expect_refused logo "$work/few_colours_logo.bmp" "past the 4-entry colour table"
-# A module without a four-channel signature, and one shorter than its header.
-cp "$source_dir/assets/music/velquor.mod" "$work/eight.mod"
-printf '8CHN' | dd of="$work/eight.mod" bs=1 seek=1080 conv=notrunc status=none
-expect_refused module "$work/eight.mod" "not a four-channel module"
+# A module with more channels than any tracker wrote, and one shorter than its header.
+cp "$source_dir/assets/music/velquor.mod" "$work/many.mod"
+printf '33CH' | dd of="$work/many.mod" bs=1 seek=1080 conv=notrunc status=none
+expect_refused module "$work/many.mod" "not a module the music library plays"
 head -c 600 "$source_dir/assets/music/velquor.mod" > "$work/short.mod"
 expect_refused module "$work/short.mod" "1084-byte header"
 # The header alone: the patterns the song plays are missing.

@@ -7,6 +7,7 @@
 #include "module.h"
 #include "module_builder.h"
 #include "player.h"
+#include "row_trace.h"
 
 namespace velquor::music::testing {
 namespace {
@@ -47,7 +48,7 @@ const RefusalCase kRefusals[] = {
     {"Empty", 0, nullptr, LoadError::kUnknownFormat},
     {"ShorterThanTheHeader", 1083, nullptr, LoadError::kUnknownFormat},
     {"UnknownSignature", SIZE_MAX, "XXXX", LoadError::kUnknownFormat},
-    {"EightChannels", SIZE_MAX, "8CHN", LoadError::kUnknownFormat},
+    {"MoreChannelsThanAnyTracker", SIZE_MAX, "33CH", LoadError::kUnknownFormat},
     {"FifteenSampleLayout", SIZE_MAX, "\0\0\0\0", LoadError::kUnknownFormat},
     {"HeaderOnly", 1084, nullptr, LoadError::kTruncated},
     {"PatternCutShort", 1084 + 1023, nullptr, LoadError::kTruncated},
@@ -69,6 +70,60 @@ TEST(Loader, AcceptsEveryFourChannelSignature) {
     Player player;
     EXPECT_EQ(player.Load(file.data(), file.size()), LoadError::kNone) << signature;
   }
+}
+
+struct ChannelSignature {
+  const char* signature;
+  int channels;
+};
+
+// Each layout with more channels plays a note in its last channel; the channels sit left, right,
+// right, left as on the Amiga, over and over.
+TEST(Loader, SignaturesSayHowManyChannels) {
+  const ChannelSignature kLayouts[] = {{"2CHN", 2},  {"6CHN", 6},  {"8CHN", 8},
+                                       {"10CH", 10}, {"16CN", 16}, {"32CH", 32},
+                                       {"CD81", 8},  {"OKTA", 8},  {"OCTA", 8}};
+  for (const ChannelSignature& layout : kLayouts) {
+    SCOPED_TRACE(layout.signature);
+    const std::vector<uint8_t> file =
+        ModuleBuilder()
+            .Signature(layout.signature)
+            .Channels(layout.channels)
+            .Sample(1, SampleSetup{.length = 1000, .loop_start = 0, .loop_length = 1000})
+            .Note(0, 0, layout.channels - 1, NoteEntry{kC2, 1, 0, 0})
+            .Build();
+    Module module;
+    ASSERT_EQ(ParseModule(file.data(), file.size(), &module), LoadError::kNone);
+    ASSERT_EQ(module.channel_count, layout.channels);
+    for (int channel = 0; channel < layout.channels; ++channel) {
+      const bool left = channel % 4 == 0 || channel % 4 == 3;
+      EXPECT_EQ(module.panning[channel], left ? kPanLeft : kPanRight) << channel;
+    }
+    Player player;
+    ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+    player.Render(nullptr, 100);
+    EXPECT_EQ(player.Channel(layout.channels - 1).sample, 1);
+    EXPECT_EQ(player.Channel(layout.channels).sample, 0);
+  }
+}
+
+// Startrekker's eight channels: two four-channel halves per pattern, orders counting halves.
+TEST(Loader, SplitEightChannelPatternsJoinTheirHalves) {
+  const std::vector<uint8_t> file =
+      ModuleBuilder()
+          .Signature("FLT8")
+          .Orders({2})
+          .Sample(1, SampleSetup{.length = 1000, .loop_start = 0, .loop_length = 1000})
+          .Note(3, 5, 2, NoteEntry{kC2, 1, 0, 0})
+          .Build();
+  Module module;
+  ASSERT_EQ(ParseModule(file.data(), file.size(), &module), LoadError::kNone);
+  EXPECT_EQ(module.channel_count, 8);
+  EXPECT_EQ(module.orders[0], 1);
+  EXPECT_EQ(module.pattern_count, 2);
+  EXPECT_EQ(module.CellAt(0, 5, 6).sample, 1);
+  EXPECT_EQ(module.CellAt(0, 5, 6).Period(), kC2);
+  EXPECT_EQ(module.CellAt(0, 5, 2).sample, 0);
 }
 
 TEST(Loader, RefusalKeepsTheModuleLoadedBefore) {
@@ -219,6 +274,16 @@ TEST(Loader, SamplesWithoutDataLoadSilent) {
   std::vector<int16_t> out(2 * 2000, 1);
   ASSERT_EQ(player.Render(out.data(), 2000), 2000u);
   for (int16_t value : out) ASSERT_EQ(value, 0);
+}
+
+// A song whose loops never end, found by fuzzing: the length scan stops after twice the rows 128
+// orders hold, whatever the room for orders is.
+TEST(Loader, EndlessSongStopsAtTheRowLimit) {
+  const std::vector<uint8_t> file = ReadFile(std::string(VELQUOR_FUZZ_REGRESSIONS_DIR) +
+                                             "/timeout-03a6d629c202cfce41e5ecfbf167a25182d4f0c1");
+  Player player;
+  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  EXPECT_EQ(player.LengthInFrames(), 54766090u);
 }
 
 }  // namespace

@@ -74,6 +74,28 @@ INSTANTIATE_TEST_SUITE_P(Mixer, Sides, ::testing::ValuesIn(kSides),
                            return std::string(info.param.name);
                          });
 
+// Past four channels each channel weighs half per doubling: all eight at full volume reach what
+// four do, and the fifth channel sits left like the first.
+TEST(Mixer, EightChannelsShareTheHeadroomOfFour) {
+  ModuleBuilder builder;
+  builder.Signature("8CHN").Channels(8);
+  builder.Sample(1, SampleSetup{.length = 1000, .volume = 64, .loop_length = 1000, .fill = 100});
+  builder.Note(0, 0, 4, NoteEntry{kC2, 1, 0, 0});
+  std::vector<uint8_t> song = builder.Build();
+  Player player;
+  ASSERT_EQ(player.Load(song.data(), song.size()), LoadError::kNone);
+  std::vector<int16_t> out = RenderFrames(player, kFrames);
+  EXPECT_NEAR(out[2 * (kFrames - 1)], 6400, 2);
+  EXPECT_EQ(out[2 * (kFrames - 1) + 1], 0);
+  for (int channel = 0; channel < 8; ++channel)
+    builder.Note(0, 0, channel, NoteEntry{kC2, 1, 0, 0});
+  song = builder.Build();
+  ASSERT_EQ(player.Load(song.data(), song.size()), LoadError::kNone);
+  out = RenderFrames(player, kFrames);
+  EXPECT_NEAR(out[2 * (kFrames - 1)], 25600, 8);
+  EXPECT_NEAR(out[2 * (kFrames - 1) + 1], 25600, 8);
+}
+
 TEST(Mixer, NegativeSaturation) {
   const std::vector<uint8_t> song = ConstantSong(0x80, {0, 1, 2, 3});  // -128
   Player player;

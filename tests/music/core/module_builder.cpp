@@ -24,6 +24,11 @@ ModuleBuilder& ModuleBuilder::Signature(const std::string& four_characters) {
   return *this;
 }
 
+ModuleBuilder& ModuleBuilder::Channels(int count) {
+  channels_ = count;
+  return *this;
+}
+
 ModuleBuilder& ModuleBuilder::Sample(int number, const SampleSetup& setup) {
   samples_[number - 1] = setup;
   return *this;
@@ -48,7 +53,8 @@ std::vector<uint8_t> ModuleBuilder::Build() const {
   int patterns = 0;
   for (int order : orders_) patterns = std::max(patterns, (order & 0x7F) + 1);
   for (const Cell& cell : cells_) patterns = std::max(patterns, cell.pattern + 1);
-  std::vector<uint8_t> bytes(1084 + static_cast<size_t>(patterns) * 1024, 0);
+  const size_t pattern_bytes = size_t{64} * 4 * static_cast<size_t>(channels_);
+  std::vector<uint8_t> bytes(1084 + static_cast<size_t>(patterns) * pattern_bytes, 0);
   std::copy_n(title_.begin(), std::min<size_t>(title_.size(), 20), bytes.begin());
   for (int i = 0; i < 31; ++i) {
     const SampleSetup& sample = samples_[i];
@@ -66,8 +72,8 @@ std::vector<uint8_t> ModuleBuilder::Build() const {
   }
   std::copy_n(signature_.begin(), 4, bytes.begin() + 1080);
   for (const Cell& cell : cells_) {
-    const size_t at = 1084 + static_cast<size_t>(cell.pattern) * 1024 +
-                      static_cast<size_t>(cell.row * 4 + cell.channel) * 4;
+    const size_t at = 1084 + static_cast<size_t>(cell.pattern) * pattern_bytes +
+                      static_cast<size_t>(cell.row * channels_ + cell.channel) * 4;
     const NoteEntry& note = cell.note;
     bytes[at] = static_cast<uint8_t>((note.sample & 0xF0) | ((note.period >> 8) & 0x0F));
     bytes[at + 1] = static_cast<uint8_t>(note.period);

@@ -1,5 +1,6 @@
-// Builds small four-channel modules in memory, byte for byte as a tracker saves them, so that a
-// test can state the few rows and samples it is about and get a real file to load.
+// Builds small modules in memory (four channels unless asked for more), byte for byte as a tracker
+// saves them, so that a test can state the few rows and samples it is about and get a real file to
+// load.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,8 @@ class ModuleBuilder {
   ModuleBuilder();
   ModuleBuilder& Title(const std::string& title);
   ModuleBuilder& Signature(const std::string& four_characters);
+  // Channels per row in the stored patterns (the signature must say as many).
+  ModuleBuilder& Channels(int count);
   // Sample `number` (1..31); unless filled, its bytes count 1..100 over and over.
   ModuleBuilder& Sample(int number, const SampleSetup& setup);
   // The orders to play; patterns up to the highest one named are stored (empty unless written).
@@ -53,6 +56,7 @@ class ModuleBuilder {
   };
   std::string title_;
   std::string signature_ = "M.K.";
+  int channels_ = 4;
   SampleSetup samples_[31];
   std::vector<int> orders_{0};
   int song_length_byte_ = -1;

@@ -12,12 +12,6 @@ namespace velquor::music::testing {
 namespace {
 
 constexpr double kMaxSeconds = 600;
-constexpr uint64_t kReferenceStep = 32;
-// libopenmpt rounds each tick to whole frames where we carry the fraction (at 133 BPM a tick is
-// 828.95 frames; it plays 828), so on long songs it drifts ahead by up to a frame per tick: at
-// most 1/400 of the time at the fastest tempo.
-constexpr uint64_t kReferenceDriftDivisor = 400;
-
 // libopenmpt plays a module as ProTracker would only when it looks made for the Amiga; a sample
 // with a loop length of 0, which froze ProTracker, makes it apply tempo changes at once rather
 // than after the first tick. Such files are compared on their rows and length, not row times.
@@ -32,42 +26,7 @@ bool ReferencePlaysAsProTracker(const std::vector<uint8_t>& module) {
 }
 
 void ExpectSameTiming(const std::vector<uint8_t>& module) {
-  RowTrace ours = TraceOurPlayer(module, kMaxSeconds);
-  bool loaded = false;
-  RowTrace reference = TraceReference(module, kMaxSeconds, &loaded);
-  ASSERT_TRUE(loaded) << "libopenmpt refused the module";
-  const uint64_t tick = 44100 * 5 / 2 / ours.final_tempo;
-  // Reading on to its end, libopenmpt shows at last the row it would go on with.
-  if (reference.rows.size() == ours.rows.size() + 1) reference.rows.pop_back();
-  // Songs longer than the traces are compared as far as both reach.
-  const bool cut_short = ours.length_in_frames > static_cast<uint64_t>(kMaxSeconds * 44100);
-  if (cut_short) {
-    const size_t common = std::min(ours.rows.size(), reference.rows.size());
-    ours.rows.resize(common);
-    reference.rows.resize(common);
-  }
-  EXPECT_NEAR(static_cast<double>(ours.length_in_frames),
-              static_cast<double>(reference.length_in_frames),
-              static_cast<double>(tick + ours.length_in_frames / kReferenceDriftDivisor))
-      << "song length in frames";
-  const bool compare_times = ReferencePlaysAsProTracker(module);
-  const size_t common = std::min(ours.rows.size(), reference.rows.size());
-  EXPECT_EQ(ours.rows.size(), reference.rows.size())
-      << "rows played; last ours " << ours.rows.back().order << "/" << ours.rows.back().row
-      << " at " << ours.rows.back().frame << ", last reference " << reference.rows.back().order
-      << "/" << reference.rows.back().row << " at " << reference.rows.back().frame;
-  for (size_t i = 0; i < common; ++i) {
-    const RowStart& a = ours.rows[i];
-    const RowStart& b = reference.rows[i];
-    ASSERT_TRUE(a.order == b.order && a.row == b.row)
-        << "row " << i << ": ours " << a.order << "/" << a.row << " at frame " << a.frame
-        << ", reference " << b.order << "/" << b.row << " at frame " << b.frame;
-    if (!compare_times) continue;
-    ASSERT_LE(std::llabs(static_cast<long long>(a.frame) - static_cast<long long>(b.frame)),
-              static_cast<long long>(tick + kReferenceStep + a.frame / kReferenceDriftDivisor))
-        << "row " << i << " (" << a.order << "/" << a.row << ") starts at frame " << a.frame
-        << ", reference at " << b.frame;
-  }
+  ExpectTimingMatchesReference(module, kMaxSeconds, ReferencePlaysAsProTracker(module));
 }
 
 class ConformanceTiming : public ::testing::TestWithParam<std::string> {};

@@ -1,5 +1,7 @@
 #include "row_trace.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -30,7 +32,51 @@ void RecordRow(void* user, Position position, bool ended) {
   if (!ended) AddRow(*recorder->rows, position.order, position.row, *recorder->frame);
 }
 
+// libopenmpt rounds each tick to whole frames where we carry the fraction (at 133 BPM a tick is
+// 828.95 frames; it plays 828), so on long songs it drifts ahead by up to a frame per tick: at
+// most 1/400 of the time at the fastest tempo.
+constexpr uint64_t kReferenceDriftDivisor = 400;
+
 }  // namespace
+
+void ExpectTimingMatchesReference(const std::vector<uint8_t>& module, double max_seconds,
+                                  bool compare_times) {
+  RowTrace ours = TraceOurPlayer(module, max_seconds);
+  bool loaded = false;
+  RowTrace reference = TraceReference(module, max_seconds, &loaded);
+  ASSERT_TRUE(loaded) << "libopenmpt refused the module";
+  const uint64_t tick = 44100 * 5 / 2 / ours.final_tempo;
+  // Reading on to its end, libopenmpt shows at last the row it would go on with.
+  if (reference.rows.size() == ours.rows.size() + 1) reference.rows.pop_back();
+  // Songs longer than the traces are compared as far as both reach.
+  const bool cut_short = ours.length_in_frames > static_cast<uint64_t>(max_seconds * 44100);
+  if (cut_short) {
+    const size_t common = std::min(ours.rows.size(), reference.rows.size());
+    ours.rows.resize(common);
+    reference.rows.resize(common);
+  }
+  EXPECT_NEAR(static_cast<double>(ours.length_in_frames),
+              static_cast<double>(reference.length_in_frames),
+              static_cast<double>(tick + ours.length_in_frames / kReferenceDriftDivisor))
+      << "song length in frames";
+  const size_t common = std::min(ours.rows.size(), reference.rows.size());
+  EXPECT_EQ(ours.rows.size(), reference.rows.size())
+      << "rows played; last ours " << ours.rows.back().order << "/" << ours.rows.back().row
+      << " at " << ours.rows.back().frame << ", last reference " << reference.rows.back().order
+      << "/" << reference.rows.back().row << " at " << reference.rows.back().frame;
+  for (size_t i = 0; i < common; ++i) {
+    const RowStart& a = ours.rows[i];
+    const RowStart& b = reference.rows[i];
+    ASSERT_TRUE(a.order == b.order && a.row == b.row)
+        << "row " << i << ": ours " << a.order << "/" << a.row << " at frame " << a.frame
+        << ", reference " << b.order << "/" << b.row << " at frame " << b.frame;
+    if (!compare_times) continue;
+    ASSERT_LE(std::llabs(static_cast<long long>(a.frame) - static_cast<long long>(b.frame)),
+              static_cast<long long>(tick + kReferenceStep + a.frame / kReferenceDriftDivisor))
+        << "row " << i << " (" << a.order << "/" << a.row << ") starts at frame " << a.frame
+        << ", reference at " << b.frame;
+  }
+}
 
 RowTrace TraceOurPlayer(const std::vector<uint8_t>& module, double max_seconds) {
   RowTrace trace;
@@ -93,12 +139,15 @@ std::string NoConformanceModules() {
          ": real modules by others, kept beside the project and never in it (see the README)";
 }
 
-std::vector<std::string> ConformanceFiles(const std::string& subfolder) {
+std::vector<std::string> ConformanceFiles(const std::string& subfolder,
+                                          const std::string& extension) {
   std::vector<std::string> files;
   const std::string folder = ConformanceFolder();
   if (folder.empty() || !std::filesystem::is_directory(folder + "/" + subfolder)) return files;
   for (const auto& entry : std::filesystem::directory_iterator(folder + "/" + subfolder)) {
-    if (entry.path().extension() == ".mod") files.push_back(entry.path().filename().string());
+    if (extension.empty() || entry.path().extension() == extension) {
+      files.push_back(entry.path().filename().string());
+    }
   }
   std::sort(files.begin(), files.end());
   return files;

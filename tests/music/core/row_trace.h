@@ -26,12 +26,21 @@ RowTrace TraceOurPlayer(const std::vector<uint8_t>& module, double max_seconds);
 // The same through libopenmpt, read in small steps; `loaded` is false when it refuses the file.
 RowTrace TraceReference(const std::vector<uint8_t>& module, double max_seconds, bool* loaded);
 
+// Our song length and rows against libopenmpt's: the length played once within a tick (and the
+// reference's drift), the rows in the same order and, with `compare_times`, each starting at the
+// same time within a tick and the reference's reading step. Songs longer than `max_seconds` are
+// compared as far as both traces reach.
+void ExpectTimingMatchesReference(const std::vector<uint8_t>& module, double max_seconds,
+                                  bool compare_times);
+
 std::vector<uint8_t> ReadFile(const std::string& path);
 // The folder of shared conformance modules, or "" when this checkout has none beside it.
 std::string ConformanceFolder();
 // Why a test that needs those modules skips, in one line.
 std::string NoConformanceModules();
-// Every .mod file in a subfolder of the conformance folder, sorted by name.
-std::vector<std::string> ConformanceFiles(const std::string& subfolder);
+// Every file with `extension` ("" for any) in a subfolder of the conformance folder, sorted by
+// name.
+std::vector<std::string> ConformanceFiles(const std::string& subfolder,
+                                          const std::string& extension = ".mod");
 
 }  // namespace velquor::music::testing

@@ -4,9 +4,13 @@
 #include <string>
 
 #include "module_builder.h"
+#include "s3m_builder.h"
 
 using velquor::music::testing::ModuleBuilder;
 using velquor::music::testing::NoteEntry;
+using velquor::music::testing::S3mBuilder;
+using velquor::music::testing::S3mCell;
+using velquor::music::testing::S3mSample;
 using velquor::music::testing::SampleSetup;
 
 namespace {
@@ -23,6 +27,14 @@ ModuleBuilder WithSamples() {
   builder.Sample(1, SampleSetup{.length = 64, .volume = 64, .loop_length = 64});
   builder.Sample(2, SampleSetup{.length = 48, .volume = 40, .finetune = 9});
   builder.Sample(3, SampleSetup{.length = 32, .volume = 64, .loop_start = 8, .loop_length = 16});
+  return builder;
+}
+
+S3mBuilder WithS3mSamples() {
+  S3mBuilder builder;
+  builder.Channels(6);
+  builder.Sample(1, S3mSample{.length = 64, .loop_start = 0, .loop_end = 64});
+  builder.Sample(2, S3mSample{.length = 48, .volume = 40, .middle_c = 16000, .sixteen_bit = true});
   return builder;
 }
 
@@ -70,6 +82,22 @@ int main(int argc, char** argv) {
                                            .Note(0, 3, 1, NoteEntry{0, 1, 0xE, 0x91})
                                            .Note(0, 4, 2, NoteEntry{320, 3, 0xA, 0x0F})
                                            .Note(0, 5, 3, NoteEntry{428, 3, 0xE, 0xF7})
+                                           .Build());
+  constexpr int kC4 = velquor::music::testing::kS3mC4;
+  ok &= Write(folder + "/effects.s3m", WithS3mSamples()
+                                           .Orders({0, 254, 1})
+                                           .Note(0, 0, 0, S3mCell{kC4, 1, -1, 'D', 0x04})
+                                           .Note(0, 1, 1, S3mCell{kC4 + 7, 2, 32, 'G', 0x08})
+                                           .Note(0, 2, 2, S3mCell{kC4, 1, -1, 'H', 0x46})
+                                           .Note(0, 3, 3, S3mCell{kC4, 2, -1, 'Q', 0x93})
+                                           .Note(0, 4, 4, S3mCell{kC4, 1, -1, 'J', 0x37})
+                                           .Note(0, 5, 5, S3mCell{kC4, 1, -1, 'O', 0x01})
+                                           .Note(1, 0, 0, S3mCell{0, 0, -1, 'S', 0xB0})
+                                           .Note(1, 2, 1, S3mCell{0, 0, -1, 'S', 0xB2})
+                                           .Note(1, 3, 2, S3mCell{0, 0, -1, 'S', 0xE1})
+                                           .Note(1, 4, 3, S3mCell{0, 0, -1, 'I', 0x21})
+                                           .Note(1, 5, 4, S3mCell{0, 0, -1, 'E', 0xF2})
+                                           .Note(1, 6, 5, S3mCell{0, 0, -1, 'T', 0x50})
                                            .Build());
   if (!ok) std::fprintf(stderr, "could not write the corpus into %s\n", folder.c_str());
   return ok ? 0 : 1;

@@ -1,0 +1,351 @@
+// Scream Tracker 3's effects, on the sequencer's channels. Pitch is the tracker's period: quarters
+// of the Amiga's, divided by the sample's own tuning (its frequency at C-4), so that slides move
+// by the same steps whatever the sample. Effects are letters (A = 1 .. Z = 26); every non-zero
+// parameter, even beside no effect, is remembered, and most effects given 0 take it back, so that
+// D00 after E05 slides by 5, as in the tracker. The tracker played periods from 64 to 32767 and
+// stopped a channel slid to 0.
+#include "period_table.h"
+#include "sequencer.h"
+
+namespace velquor::music {
+namespace {
+
+enum Letter : uint8_t {
+  kSpeed = 1,         // A
+  kJump,              // B
+  kBreak,             // C
+  kVolumeSlide,       // D
+  kSlideDown,         // E
+  kSlideUp,           // F
+  kTonePortamento,    // G
+  kVibrato,           // H
+  kTremor,            // I
+  kArpeggio,          // J
+  kVibratoVolume,     // K
+  kPortamentoVolume,  // L
+  kOffset = 15,       // O
+  kRetrigger = 17,    // Q
+  kTremolo,           // R
+  kSpecial,           // S
+  kTempo,             // T
+  kFineVibrato,       // U
+  kGlobalVolume,      // V
+  kPanning = 24,      // X
+};
+
+// Periods of the octave C-0 to B-0; each octave up halves them.
+constexpr uint16_t kOctavePeriods[12] = {1712, 1616, 1524, 1440, 1356, 1280,
+                                         1208, 1140, 1076, 1016, 960,  907};
+constexpr uint32_t kMiddleC = 8363;
+constexpr int kLowestPeriod = 64;
+constexpr int kHighestPeriod = 32767;
+
+// The effects whose parameter 0 means "the last parameter given".
+bool SharesMemory(uint8_t effect) {
+  switch (effect) {
+    case kVolumeSlide:
+    case kSlideDown:
+    case kSlideUp:
+    case kTremor:
+    case kArpeggio:
+    case kVibratoVolume:
+    case kPortamentoVolume:
+    case kRetrigger:
+    case kTremolo:
+    case kSpecial:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int NotePeriod(int note, uint32_t middle_c) {
+  if (note < 1) note = 1;
+  const int octave = (note - 1) / 12;
+  const uint32_t base = kMiddleC * 16 * kOctavePeriods[(note - 1) % 12];
+  return static_cast<int>((octave < 31 ? base >> octave : 0) / middle_c);
+}
+
+int Clamp(int value, int low, int high) {
+  return value < low ? low : value > high ? high : value;
+}
+
+// Qxy: what each x does to the volume at a retrigger.
+int RetriggerVolume(int volume, int change) {
+  static const int8_t kSteps[16] = {0, -1, -2, -4, -8, -16, 0, 0, 0, 1, 2, 4, 8, 16, 0, 0};
+  switch (change) {
+    case 6:
+      return volume * 2 / 3;
+    case 7:
+      return volume / 2;
+    case 14:
+      return volume * 3 / 2;
+    case 15:
+      return volume * 2;
+    default:
+      return volume + kSteps[change];
+  }
+}
+
+// Starts a sample from its beginning: through to its loop's end and on round the loop, or once.
+void StartSample(const Module& module, uint8_t number, Voice& voice) {
+  const Sample& sample = module.samples[number - 1];
+  const bool loops = sample.loop_length > 0;
+  voice.stream.next =
+      Block{sample.start, loops ? sample.loop_start + sample.loop_length : sample.length, number};
+  voice.Start();
+  voice.stream.next =
+      loops ? Block{sample.start + sample.loop_start, sample.loop_length, number} : Block{};
+}
+
+}  // namespace
+
+void Sequencer::ScreamRow(Channel& channel, Voice& voice, int index) {
+  const Cell cell = module_->CellAt(order_, row_, index);
+  uint8_t parameter = cell.parameter;
+  if (parameter != 0) {
+    channel.effect_memory = parameter;
+  } else if (SharesMemory(cell.effect)) {
+    parameter = channel.effect_memory;
+  }
+  channel.command = static_cast<uint16_t>((cell.effect << 8) | parameter);
+  const int high = parameter >> 4;
+  const int low = parameter & 0x0F;
+  if (cell.effect == kSpecial && high == 0xD && low != 0) {
+    channel.delayed = cell;
+  } else {
+    ScreamTrigger(channel, voice, cell);
+  }
+
+  switch (cell.effect) {
+    case kSpeed:
+      if (parameter != 0) speed_ = parameter;
+      break;
+    case kJump:
+      jump_order_ = parameter - 1;
+      jump_to_order_ = true;
+      break_row_ = 0;
+      position_jump_ = true;
+      break;
+    case kBreak:
+      break_row_ = high * 10 + low;
+      if (break_row_ > 63) break_row_ = 0;
+      position_jump_ = true;
+      break;
+    case kVolumeSlide:
+      // Kxy and Lxy do not slide on the first tick, not even finely.
+      ScreamVolumeSlide(channel, parameter);
+      break;
+    case kSlideDown:
+    case kSlideUp:
+      // EFx and FFx slide by x whole steps once, EEx and FEx by x quarter steps once.
+      if (high >= 0xE) {
+        const int step = high == 0xF ? low * 4 : low;
+        channel.pitch += cell.effect == kSlideDown ? step : -step;
+      }
+      break;
+    case kTonePortamento:
+      if (parameter != 0) channel.porta_speed = parameter;
+      break;
+    case kVibrato:
+    case kFineVibrato:
+      if (parameter != 0) channel.vibrato_command = parameter;
+      break;
+    case kSpecial:
+      if (high == 0x3) {
+        channel.wave_control = static_cast<uint8_t>((channel.wave_control & 0xF0) | low);
+      } else if (high == 0x4) {
+        channel.wave_control = static_cast<uint8_t>((low << 4) | (channel.wave_control & 0x0F));
+      } else if (high == 0x8) {
+        voice.pan = static_cast<uint16_t>(low * kPanRight / 15);
+      } else if (high == 0xB) {
+        PatternLoop(channel, low);
+      } else if (high == 0xE && delay_left_ == 0 && delay_rows_ == 0) {
+        // Of several row delays on a row, the first counts.
+        delay_rows_ = low + 1;
+      }
+      break;
+    case kTempo:
+      if (parameter >= 0x20) tempo_ = parameter;
+      break;
+    case kGlobalVolume:
+      if (parameter <= 64) global_volume_ = parameter;
+      break;
+    case kPanning:
+      if (parameter <= 0x80) voice.pan = static_cast<uint16_t>(parameter * 2);
+      break;
+    default:
+      break;
+  }
+  ScreamOutput(voice, channel.pitch, channel.volume);
+}
+
+void Sequencer::ScreamTrigger(Channel& channel, Voice& voice, const Cell& cell) {
+  if (cell.sample != 0) {
+    const Sample& sample = module_->samples[cell.sample - 1];
+    channel.sample = cell.sample;
+    channel.has_sample = sample.length > 0;
+    channel.volume = sample.volume;
+    channel.middle_c = sample.middle_c;
+  }
+  if (cell.note == kNoteCut) {
+    voice.Stop();
+  } else if (cell.note != 0 && channel.has_sample) {
+    channel.note = cell.note;
+    const int period = NotePeriod(cell.note, channel.middle_c);
+    const uint8_t effect = channel.command >> 8;
+    channel.pitch_target = period;
+    if ((effect != kTonePortamento && effect != kPortamentoVolume) || !voice.stream.running) {
+      StartSample(*module_, channel.sample, voice);
+      if (effect == kOffset) {
+        if ((channel.command & 0xFF) != 0) channel.offset_memory = channel.command & 0xFF;
+        const uint32_t offset = uint32_t{channel.offset_memory} << 8;
+        if (offset < voice.stream.playing.length) {
+          voice.stream.position = uint64_t{offset} << 32;
+        } else {
+          voice.Stop();
+        }
+      }
+      channel.pitch = period;
+      if ((channel.wave_control & 0x04) == 0) channel.vibrato_position = 0;
+      if ((channel.wave_control & 0x40) == 0) channel.tremolo_position = 0;
+      channel.retrigger_ticks = 0;
+    }
+  }
+  if (cell.volume != 0) channel.volume = cell.volume - 1;
+}
+
+// Dxy: D0y slides down and Dx0 up on every tick but the row's first; DxF and DFy slide once, on
+// it. With both nibbles set otherwise, the tracker took the low one as a slide down.
+void Sequencer::ScreamVolumeSlide(Channel& channel, uint8_t parameter) {
+  const int high = parameter >> 4;
+  const int low = parameter & 0x0F;
+  const bool first_tick = tick_ == 0;
+  if (low == 0xF && high != 0) {
+    if (first_tick) channel.volume += high;
+  } else if (high == 0xF && low != 0) {
+    if (first_tick) channel.volume -= low;
+  } else if (!first_tick || module_->rules.fast_volume_slides) {
+    channel.volume += low == 0 ? high : -low;
+  }
+  channel.volume = Clamp(channel.volume, 0, 64);
+}
+
+void Sequencer::ScreamTick(Channel& channel, Voice& voice) {
+  const uint8_t effect = channel.command >> 8;
+  const uint8_t parameter = channel.command & 0xFF;
+  const int high = parameter >> 4;
+  const int low = parameter & 0x0F;
+  int pitch = channel.pitch;
+  int volume = channel.volume;
+  switch (effect) {
+    case kVolumeSlide:
+      ScreamVolumeSlide(channel, parameter);
+      volume = channel.volume;
+      break;
+    case kSlideDown:
+    case kSlideUp:
+      if (high < 0xE) {
+        channel.pitch += effect == kSlideDown ? parameter * 4 : -parameter * 4;
+        if (module_->rules.amiga_limits) {
+          channel.pitch = Clamp(channel.pitch, kLowestSlidePeriod * 4, kHighestSlidePeriod * 4);
+        }
+        pitch = channel.pitch;
+      }
+      break;
+    case kTonePortamento:
+    case kPortamentoVolume: {
+      const int step = channel.porta_speed * 4;
+      if (channel.pitch < channel.pitch_target) {
+        channel.pitch = channel.pitch + step > channel.pitch_target ? channel.pitch_target
+                                                                    : channel.pitch + step;
+      } else {
+        channel.pitch = channel.pitch - step < channel.pitch_target ? channel.pitch_target
+                                                                    : channel.pitch - step;
+      }
+      pitch = channel.pitch;
+      if (effect == kPortamentoVolume) {
+        ScreamVolumeSlide(channel, parameter);
+        volume = channel.volume;
+      }
+      break;
+    }
+    case kVibrato:
+    case kFineVibrato:
+    case kVibratoVolume: {
+      // H and K bend by four quarter steps per unit of depth, as ProTracker's vibrato does in
+      // Amiga periods; U by one.
+      const int depth =
+          WaveValue(channel.wave_control, channel.vibrato_position, channel.vibrato_position) *
+              (channel.vibrato_command & 0xF) >>
+          (effect == kFineVibrato ? 7 : 5);
+      pitch += channel.vibrato_position < 128 ? depth : -depth;
+      channel.vibrato_position =
+          static_cast<uint8_t>(channel.vibrato_position + ((channel.vibrato_command >> 2) & 0x3C));
+      if (effect == kVibratoVolume) {
+        ScreamVolumeSlide(channel, parameter);
+        volume = channel.volume;
+      }
+      break;
+    }
+    case kTremor: {
+      // On for x + 1 ticks, off for y + 1, counting on across rows.
+      const int on = high + 1;
+      const int cycle = on + low + 1;
+      channel.tremor_ticks = static_cast<uint8_t>((channel.tremor_ticks + 1) % cycle);
+      if (channel.tremor_ticks >= on) volume = 0;
+      break;
+    }
+    case kArpeggio: {
+      const int step = tick_ % 3;
+      if (step != 0) {
+        pitch = NotePeriod(channel.note + (step == 1 ? high : low), channel.middle_c);
+      }
+      break;
+    }
+    case kRetrigger:
+      // A note cut (^^ or SCx) is not brought back.
+      if (low != 0 && ++channel.retrigger_ticks >= low && voice.stream.running) {
+        channel.retrigger_ticks = 0;
+        channel.volume = Clamp(RetriggerVolume(channel.volume, high), 0, 64);
+        volume = channel.volume;
+        if (channel.has_sample) StartSample(*module_, channel.sample, voice);
+      }
+      break;
+    case kTremolo: {
+      const int depth =
+          WaveValue(channel.wave_control >> 4, channel.tremolo_position, channel.tremolo_position) *
+              low >>
+          6;
+      volume += channel.tremolo_position < 128 ? depth : -depth;
+      channel.tremolo_position = static_cast<uint8_t>(channel.tremolo_position + (high << 2));
+      break;
+    }
+    case kSpecial:
+      if (high == 0xC && tick_ == low) {
+        channel.volume = 0;
+        volume = 0;
+        voice.Stop();
+      } else if (high == 0xD && tick_ == low) {
+        ScreamTrigger(channel, voice, channel.delayed);
+        pitch = channel.pitch;
+        volume = channel.volume;
+      }
+      break;
+    default:
+      break;
+  }
+  ScreamOutput(voice, pitch, volume);
+}
+
+void Sequencer::ScreamOutput(Voice& voice, int pitch, int volume) const {
+  if (pitch <= 0) {
+    if (voice.stream.running) voice.Stop();
+    return;
+  }
+  pitch = Clamp(pitch, kLowestPeriod, kHighestPeriod);
+  voice.period = static_cast<uint16_t>(pitch);
+  voice.volume = static_cast<uint8_t>(Clamp(volume, 0, 64) * global_volume_ / 64);
+}
+
+}  // namespace velquor::music

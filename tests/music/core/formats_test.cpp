@@ -1,0 +1,333 @@
+// Modules in the formats beyond ProTracker's four channels, against libopenmpt: per file of the
+// shared folders, the song's length played once, its rows over time, and its loudness over time
+// (the correlation of the two renders' envelopes). One row per file says what is expected of it:
+// that it matches, that it is refused cleanly, or that it is left, and why. Files of a folder that
+// the table does not name fail, so that the table stays complete.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <libopenmpt/libopenmpt.hpp>
+
+#include "player.h"
+#include "row_trace.h"
+
+namespace velquor::music::testing {
+namespace {
+
+constexpr double kMaxSeconds = 120;
+// Envelope windows of 20 ms; the renders' envelopes must follow each other this closely.
+constexpr int kEnvelopeFrames = 882;
+constexpr double kMinimumCorrelation = 0.9;
+
+enum class Expect {
+  kMatches,  // length, rows and loudness as libopenmpt plays it
+  kRefused,  // a file built to break loaders: refused with an error
+  kLeft,     // not played as the tracker did yet; the row says why
+};
+
+struct FormatCase {
+  const char* file;  // folder/name under the shared conformance folder
+  Expect expect;
+  const char* reason;  // for kLeft: what is missing
+};
+
+void PrintTo(const FormatCase& format, std::ostream* out) {
+  *out << format.file;
+}
+
+std::vector<double> Envelope(const std::vector<int16_t>& frames) {
+  std::vector<double> envelope;
+  for (size_t at = 0; at + 2 * kEnvelopeFrames <= frames.size(); at += 2 * kEnvelopeFrames) {
+    double sum = 0;
+    for (size_t i = at; i < at + 2 * kEnvelopeFrames; i += 2) {
+      const double mono = frames[i] + frames[i + 1];
+      sum += mono * mono;
+    }
+    envelope.push_back(std::sqrt(sum / kEnvelopeFrames));
+  }
+  return envelope;
+}
+
+double Correlation(const std::vector<double>& a, const std::vector<double>& b) {
+  const size_t n = std::min(a.size(), b.size());
+  double mean_a = 0, mean_b = 0;
+  for (size_t i = 0; i < n; ++i) {
+    mean_a += a[i];
+    mean_b += b[i];
+  }
+  mean_a /= static_cast<double>(n);
+  mean_b /= static_cast<double>(n);
+  double ab = 0, aa = 0, bb = 0;
+  for (size_t i = 0; i < n; ++i) {
+    ab += (a[i] - mean_a) * (b[i] - mean_b);
+    aa += (a[i] - mean_a) * (a[i] - mean_a);
+    bb += (b[i] - mean_b) * (b[i] - mean_b);
+  }
+  // Two silent renders agree.
+  if (aa == 0 || bb == 0) return aa == bb ? 1 : 0;
+  return ab / std::sqrt(aa * bb);
+}
+
+size_t RenderedFrames(uint64_t length) {
+  const uint64_t limit = static_cast<uint64_t>(kMaxSeconds * kSampleRate);
+  return static_cast<size_t>(length < limit ? length : limit);
+}
+
+std::vector<int16_t> RenderOurs(const std::vector<uint8_t>& file, size_t frames) {
+  Player player;
+  std::vector<int16_t> out(2 * frames);
+  if (player.Load(file.data(), file.size()) == LoadError::kNone) player.Render(out.data(), frames);
+  return out;
+}
+
+std::vector<int16_t> RenderReference(const std::vector<uint8_t>& file, size_t frames) {
+  openmpt::module reference(file.data(), file.size());
+  reference.set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, 2);
+  std::vector<int16_t> out(2 * frames);
+  reference.read_interleaved_stereo(kSampleRate, frames, out.data());
+  return out;
+}
+
+void ExpectMatches(const std::vector<uint8_t>& file) {
+  ExpectTimingMatchesReference(file, kMaxSeconds, true);
+  if (::testing::Test::HasFatalFailure()) return;
+  Player player;
+  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  const size_t frames = RenderedFrames(player.LengthInFrames());
+  const double correlation =
+      Correlation(Envelope(RenderOurs(file, frames)), Envelope(RenderReference(file, frames)));
+  EXPECT_GE(correlation, kMinimumCorrelation) << "loudness envelopes";
+}
+
+void ExpectRefused(const std::vector<uint8_t>& file) {
+  Player player;
+  EXPECT_NE(player.Load(file.data(), file.size()), LoadError::kNone);
+  EXPECT_FALSE(player.Loaded());
+}
+
+class Formats : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(Formats, AgreeWithTheReference) {
+  if (ConformanceFolder().empty()) {
+    GTEST_SKIP() << NoConformanceModules();
+  }
+  const FormatCase& format = GetParam();
+  const std::vector<uint8_t> file = ReadFile(ConformanceFolder() + "/" + format.file);
+  ASSERT_FALSE(file.empty()) << "missing";
+  switch (format.expect) {
+    case Expect::kMatches:
+      ExpectMatches(file);
+      return;
+    case Expect::kRefused:
+      ExpectRefused(file);
+      return;
+    case Expect::kLeft:
+      GTEST_SKIP() << format.reason;
+  }
+}
+
+constexpr const char* kNoXm = "XM (FastTracker 2) is not played yet: refused as an unknown format";
+constexpr const char* kNoIt = "IT (Impulse Tracker) is not played: refused as an unknown format";
+constexpr const char* kAdlib =
+    "AdLib (OPL) instruments are not played: a module with only AdLib channels is refused";
+constexpr const char* kTickDelay =
+    "S6x tick delays (an Impulse Tracker command the tests also use) are not played";
+constexpr const char* kNoMtm = "MTM is not played yet: refused as an unknown format";
+
+const FormatCase kCases[] = {
+    {"xm-quirks/3xx-no-old-samp-noft.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/3xx-no-old-samp.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/3xxins.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/ArpSlide.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/ArpSlide_old.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/Arpeggio.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/ArpeggioClamp.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/ArpeggioClamp_old.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/AutoVibratoSweepKeyOff.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/BidiPrecision.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/DelayCombination.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/DelayVolume.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/E90.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/EnvLoops.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/EnvOff.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/FT2PanLaw.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/FineVol-LinkMem.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/Finetune-Precision.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/FreqWraparound.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/Glissando.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/GlobalVolume.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/KeyOff2.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/NoteLimit.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/NoteLimit2.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/NoteOff.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/NoteOff2.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/NoteOffFade.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/NoteOffFadeNoEnv.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/NoteOffInstrChange.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/NoteOffVolume.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/Off-Porta.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/OffDelay.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/OffsetRange.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/PanMemory.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/PanMemory2.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/PanOff.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/PanSlideMem.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/PanSlideZero.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/PanSustainRelease.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/PatLoop-Break.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/PatLoop-Infinite.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/PatLoop-Jumps.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/PatLoop-Nested.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/PatLoop-Overflow.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/PatLoop-Various.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/PatLoop-Weird.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/PatternDelay-NoteDelay.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/PatternDelays.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/PatternDelaysRetrig.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/Pickup.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/Porta-LinkMem.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/Porta-LinkMem_old.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/Porta-Pickup.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/PortaDelay.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/PortaJustStoppedNote.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/PortaResetDirection.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/RetrigFade.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/RetrigTick0.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/SampleChange.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/SamplePortaInInstrument.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/SetEnvPos.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/TonePortamentoMemory.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/TremoloVibrato.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/TremoloWaveforms.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/Tremor.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/TremorInstr.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/TremorRecover.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/VibratoCombinations.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/VibratoDouble.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/VibratoWaveforms.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/VolColDelay.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/delay1.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/delay2.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/delay3.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/delaycut.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/envretrig.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/finetune.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/key_off.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/keyoff+instr.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/lowest.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/pathead.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/porta-delay.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/porta-offset.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/retrig.xm", Expect::kLeft, kNoXm},
+    {"s3m-quirks/AdlibZeroVolumeNote.s3m", Expect::kLeft, kAdlib},
+    {"s3m-quirks/AmigaLimits.s3m", Expect::kMatches, ""},
+    {"s3m-quirks/FreqLimits.s3m", Expect::kMatches, ""},
+    {"s3m-quirks/LoopReset.s3m", Expect::kLeft,
+     "the tracker forgets a pattern loop's start at every new pattern; we keep it"},
+    {"s3m-quirks/NOP.s3m", Expect::kLeft, kAdlib},
+    {"s3m-quirks/NoCombinedSlidesOnFirstTick-Fast.s3m", Expect::kLeft,
+     "Kxy and Lxy on the first tick: our loudness differs from the reference's; not yet found why"},
+    {"s3m-quirks/NoCombinedSlidesOnFirstTick-Normal.s3m", Expect::kLeft,
+     "Kxy and Lxy on the first tick: our loudness differs from the reference's; not yet found why"},
+    {"s3m-quirks/OffsetLoopWraparound.s3m", Expect::kLeft,
+     "an offset past a loop's end should wrap into the loop (the GUS behaviour); we stop the "
+     "sample"},
+    {"s3m-quirks/OffsetPastSampleEnd.s3m", Expect::kMatches, ""},
+    {"s3m-quirks/OxxMemory.s3m", Expect::kLeft,
+     "a note without a sample number should take the last offset again; we start it at 0"},
+    {"s3m-quirks/OxxMemoryWithRetrig.s3m", Expect::kMatches, ""},
+    {"s3m-quirks/ParamMemory.s3m", Expect::kLeft,
+     "some effects' use of the shared parameter memory still differs"},
+    {"s3m-quirks/PatternDelays.s3m", Expect::kLeft, kTickDelay},
+    {"s3m-quirks/PatternDelaysRetrig.s3m", Expect::kLeft, kTickDelay},
+    {"s3m-quirks/PeriodLimit.s3m", Expect::kMatches, ""},
+    {"s3m-quirks/PeriodLimitUpper.s3m", Expect::kLeft,
+     "pitches near the upper period limit sound different from the reference"},
+    {"s3m-quirks/PortaAfterArp.s3m", Expect::kMatches, ""},
+    {"s3m-quirks/PortaSmpChange.s3m", Expect::kMatches, ""},
+    {"s3m-quirks/RetrigAfterNoteCut.s3m", Expect::kMatches, ""},
+    {"s3m-quirks/RetrigSlide.s3m", Expect::kMatches, ""},
+    {"s3m-quirks/TonePortamentoWithAdlibNote.s3m", Expect::kLeft, kAdlib},
+    {"s3m-quirks/VibratoTypeChange.s3m", Expect::kMatches, ""},
+    {"s3m-quirks/weirdloop.s3m", Expect::kLeft,
+     "a broken pattern loop: the tracker's versions differ, and our rows differ from the "
+     "reference's"},
+    {"format-oddities/load_it_dca_3.it", Expect::kRefused, ""},
+    {"format-oddities/load_it_invalid_compressed.it", Expect::kRefused, ""},
+    {"format-oddities/load_it_invalid_compressed2.it", Expect::kRefused, ""},
+    {"format-oddities/load_it_invalid_compressed3.it", Expect::kRefused, ""},
+    {"format-oddities/load_it_invalid_compressed4.it", Expect::kRefused, ""},
+    {"format-oddities/load_it_truncated_header.it", Expect::kRefused, ""},
+    {"format-oddities/load_it_truncated_pattern.it", Expect::kRefused, ""},
+    {"format-oddities/load_mtm_channels_bound.mtm", Expect::kRefused, ""},
+    {"format-oddities/load_s3m_invalid_sample_size.s3m", Expect::kMatches, ""},
+    {"format-oddities/load_s3m_invalid_sample_size2.s3m", Expect::kMatches, ""},
+    {"format-oddities/load_xm_invalid_comment_length.xm", Expect::kRefused, ""},
+    {"format-oddities/load_xm_invalid_instsize.xm", Expect::kRefused, ""},
+    {"format-oddities/load_xm_invalid_pattern_length.xm", Expect::kRefused, ""},
+    {"format-oddities/load_xm_orders_mismatch.xm", Expect::kRefused, ""},
+    {"format-oddities/load_xm_zero_samples.xm", Expect::kRefused, ""},
+    {"format-oddities/play_it_adpcm_bound.it", Expect::kRefused, ""},
+    {"format-oddities/play_it_bad_env_order.it", Expect::kRefused, ""},
+    {"format-oddities/play_it_bad_env_sustain.it", Expect::kRefused, ""},
+    {"format-oddities/play_it_bad_loop.it", Expect::kRefused, ""},
+    {"format-oddities/play_it_bad_set_nna.it", Expect::kRefused, ""},
+    {"format-oddities/play_it_bad_sustain.it", Expect::kRefused, ""},
+    {"format-oddities/play_it_extreme_filter.it", Expect::kRefused, ""},
+    {"format-oddities/play_it_globalvol_marker.it", Expect::kRefused, ""},
+    {"format-oddities/play_it_high_transpose.it", Expect::kRefused, ""},
+    {"format-oddities/play_it_interpolation_loop.it", Expect::kRefused, ""},
+    {"format-oddities/play_it_offset_reverse.it", Expect::kRefused, ""},
+    {"format-oddities/play_it_reverse_past_end.it", Expect::kRefused, ""},
+    {"format-oddities/play_it_row_0_loop_row_delay.it", Expect::kRefused, ""},
+    {"format-oddities/play_it_sustain_bidi.it", Expect::kRefused, ""},
+    {"format-oddities/play_it_sustain_bidi2.it", Expect::kRefused, ""},
+    {"format-oddities/play_it_sustain_bidi3.it", Expect::kRefused, ""},
+    {"format-oddities/play_it_truncated_sample.it", Expect::kRefused, ""},
+    {"format-oddities/play_it_vol_clamp.it", Expect::kRefused, ""},
+    {"format-oddities/play_s3m_low_period_vibrato.s3m", Expect::kLeft,
+     "vibrato at the lowest period: loudness correlates 0.88 with the reference, under the 0.9 "
+     "asked"},
+    {"format-oddities/play_xm_bad_env_sustain.xm", Expect::kRefused, ""},
+    {"format-oddities/play_xm_bad_instrument.xm", Expect::kRefused, ""},
+    {"format-oddities/play_xm_vol_env_clamp.xm", Expect::kRefused, ""},
+    {"other-formats-songs/4th_Symmetriad.it", Expect::kLeft, kNoIt},
+    {"other-formats-songs/Fight2.it", Expect::kLeft, kNoIt},
+    {"other-formats-songs/dontyou.xm", Expect::kLeft, kNoXm},
+    {"other-formats-songs/fall1.mtm", Expect::kLeft, kNoMtm},
+    {"other-formats-songs/inside_out.s3m", Expect::kMatches, ""},
+    {"other-formats-songs/mm2flash.s3m", Expect::kLeft,
+     "loudness far from the reference's (correlation 0.12); not yet found why"},
+    {"other-formats-songs/roadblas.xm", Expect::kLeft, kNoXm},
+    {"other-formats-songs/xyce-dans_la_rue.xm", Expect::kLeft, kNoXm},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shared, Formats, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<FormatCase>& info) {
+                           std::string name = info.param.file;
+                           for (char& c : name) {
+                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
+
+// Every file of the four folders has its row, and no row names a file that is not there.
+TEST(Formats, TheTableCoversEveryFile) {
+  if (ConformanceFolder().empty()) {
+    GTEST_SKIP() << NoConformanceModules();
+  }
+  std::vector<std::string> named;
+  for (const FormatCase& format : kCases) named.push_back(format.file);
+  std::vector<std::string> present;
+  for (const char* folder : {"xm-quirks", "s3m-quirks", "format-oddities", "other-formats-songs"}) {
+    for (const std::string& name : ConformanceFiles(folder, "")) {
+      if (name != "00_README.txt") present.push_back(std::string(folder) + "/" + name);
+    }
+  }
+  std::sort(named.begin(), named.end());
+  std::sort(present.begin(), present.end());
+  EXPECT_EQ(named, present);
+}
+
+}  // namespace
+}  // namespace velquor::music::testing

@@ -1,0 +1,190 @@
+// Scream Tracker 3 modules built in code: what the loader reads from the header, how notes are
+// tuned, the effects' shared memory and the header's flags, tick by tick; and the song's course
+// against libopenmpt for each kind of jump in time.
+#include <gtest/gtest.h>
+
+#include "module.h"
+#include "player.h"
+#include "row_trace.h"
+#include "s3m_builder.h"
+
+namespace velquor::music::testing {
+namespace {
+
+constexpr S3mSample kLooped{.length = 2000, .volume = 40, .loop_start = 0, .loop_end = 2000};
+
+// Plays `rows` rows at speed 4 and returns the first channel's state after them.
+ChannelState AfterRows(Player& player, int rows) {
+  const TickState ticks = player.Ticks();
+  for (int tick = 0; tick < rows * 4; ++tick) {
+    player.Render(nullptr, static_cast<size_t>(44100 * 5 / 2 / (ticks.tempo ? ticks.tempo : 125)));
+  }
+  return player.Channel(0);
+}
+
+TEST(Scream, ReadsTheHeader) {
+  const std::vector<uint8_t> file = S3mBuilder()
+                                        .Title("twenty-eight characters long")
+                                        .Channels(3)
+                                        .Speed(4)
+                                        .Tempo(150)
+                                        .Sample(1, kLooped)
+                                        .Orders({254, 0, 254, 1, 255, 0})
+                                        .Build();
+  Module module;
+  ASSERT_EQ(ParseModule(file.data(), file.size(), &module), LoadError::kNone);
+  EXPECT_STREQ(module.title, "twenty-eight characters long");
+  EXPECT_EQ(module.channel_count, 3);
+  EXPECT_EQ(module.order_count, 4);  // up to the "---"
+  EXPECT_EQ(module.pattern_count, 2);
+  // Left at 3 of 15, right at 12 of 15.
+  EXPECT_EQ(module.panning[0], 3 * kPanRight / 15);
+  EXPECT_EQ(module.panning[1], 12 * kPanRight / 15);
+  EXPECT_EQ(module.samples[0].volume, 40);
+  Player player;
+  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  player.Render(nullptr, 1);
+  // The first "+++" is passed over.
+  EXPECT_EQ(player.GetPosition().order, 1);
+  EXPECT_EQ(player.Ticks().speed, 4);
+  EXPECT_EQ(player.Ticks().tempo, 150);
+}
+
+struct Refusal {
+  const char* name;
+  size_t keep_bytes;
+  int channels;
+  std::vector<int> orders;
+};
+
+TEST(Scream, RefusesWhatCannotPlay) {
+  const Refusal kRefusals[] = {
+      {"HeaderCutShort", 0x50, 4, {0}},      {"PointersCutShort", 0x63, 4, {0}},
+      {"NoPcmChannel", SIZE_MAX, 0, {0}},    {"OnlyPassedOverOrders", SIZE_MAX, 4, {254, 254}},
+      {"EndsAtOnce", SIZE_MAX, 4, {255, 0}},
+  };
+  for (const Refusal& refusal : kRefusals) {
+    SCOPED_TRACE(refusal.name);
+    std::vector<uint8_t> file =
+        S3mBuilder().Channels(refusal.channels).Sample(1, kLooped).Orders(refusal.orders).Build();
+    if (refusal.keep_bytes < file.size()) file.resize(refusal.keep_bytes);
+    Player player;
+    EXPECT_EQ(player.Load(file.data(), file.size()), LoadError::kTruncated);
+    EXPECT_FALSE(player.Loaded());
+  }
+}
+
+// C-4 plays at the sample's own C-4 frequency: period 1712 for 8363 Hz, half for twice that.
+TEST(Scream, NotesFollowTheSamplesTuning) {
+  for (const auto& [middle_c, period] : {std::pair{8363, 1712}, {16726, 856}}) {
+    S3mSample sample = kLooped;
+    sample.middle_c = middle_c;
+    sample.sixteen_bit = middle_c > 10000;
+    const std::vector<uint8_t> file =
+        S3mBuilder().Sample(1, sample).Note(0, 0, 0, S3mCell{kS3mC4, 1}).Build();
+    Player player;
+    ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+    std::vector<int16_t> out(2 * 2000);
+    ASSERT_EQ(player.Render(out.data(), 2000), 2000u);
+    EXPECT_EQ(player.Channel(0).period, period);
+    EXPECT_EQ(player.Channel(0).sample, 1);
+    EXPECT_GT(player.Channel(0).position, 0u);
+    EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](int16_t v) { return v != 0; }));
+  }
+}
+
+struct VolumeCase {
+  const char* name;
+  int flags;
+  int global_volume;
+  std::vector<S3mCell> rows;  // on the first channel, from row 0
+  std::vector<int> volumes;   // the channel's volume after each row
+};
+
+void PrintTo(const VolumeCase& volume, std::ostream* out) {
+  *out << volume.name;
+}
+
+class Volumes : public ::testing::TestWithParam<VolumeCase> {};
+
+TEST_P(Volumes, AfterEachRow) {
+  const VolumeCase& test = GetParam();
+  S3mBuilder builder;
+  builder.Speed(4).Flags(test.flags).GlobalVolume(test.global_volume).Sample(1, kLooped);
+  for (size_t row = 0; row < test.rows.size(); ++row) {
+    builder.Note(0, static_cast<int>(row), 0, test.rows[row]);
+  }
+  const std::vector<uint8_t> file = builder.Build();
+  Player player;
+  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  for (size_t row = 0; row < test.volumes.size(); ++row) {
+    EXPECT_EQ(AfterRows(player, 1).volume, test.volumes[row]) << "row " << row;
+  }
+}
+
+// Sample volume 40 at speed 4: a slide acts on three ticks of a row, or four with fast slides.
+const VolumeCase kVolumeCases[] = {
+    {"SlideDown", 0, 64, {{kS3mC4, 1, -1, 'D', 0x03}}, {31}},
+    {"FastSlidesOnEveryTick", 0x40, 64, {{kS3mC4, 1, -1, 'D', 0x03}}, {28}},
+    {"FineSlidesOnce", 0, 64, {{kS3mC4, 1, -1, 'D', 0x3F}, {0, 0, -1, 'D', 0xF2}}, {43, 41}},
+    // D00 takes back the last parameter given, even beside no effect.
+    {"SharedMemory",
+     0,
+     64,
+     {{kS3mC4, 1, -1, 'D', 0x03}, {0, 0, -1, 0, 0x20}, {0, 0, -1, 'D', 0x00}},
+     {31, 31, 37}},
+    {"VolumeColumn", 0, 64, {{kS3mC4, 1, 12, 0, 0}}, {12}},
+    {"GlobalVolumeScales", 0, 32, {{kS3mC4, 1, -1, 0, 0}}, {20}},
+    {"GlobalVolumeEffect", 0, 64, {{kS3mC4, 1, -1, 'V', 16}}, {10}},
+    {"NoteCutAtTick", 0, 64, {{kS3mC4, 1, -1, 'S', 0xC2}}, {0}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scream, Volumes, ::testing::ValuesIn(kVolumeCases),
+                         [](const ::testing::TestParamInfo<VolumeCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Built songs, each around one kind of jump in time, against libopenmpt's course through them.
+struct CourseCase {
+  const char* name;
+  std::vector<int> orders;
+  std::vector<std::tuple<int, int, int, S3mCell>> cells;  // pattern, row, channel, cell
+};
+
+class Courses : public ::testing::TestWithParam<CourseCase> {};
+
+TEST_P(Courses, LengthAndRowsMatchReference) {
+  S3mBuilder builder;
+  builder.Sample(1, kLooped).Orders(GetParam().orders);
+  builder.Note(0, 0, 0, S3mCell{kS3mC4, 1});
+  for (const auto& [pattern, row, channel, cell] : GetParam().cells) {
+    builder.Note(pattern, row, channel, cell);
+  }
+  ExpectTimingMatchesReference(builder.Build(), 600, true);
+}
+
+const CourseCase kCourses[] = {
+    {"PassedOverOrders", {0, 254, 254, 1, 255, 0}, {}},
+    {"SpeedAndTempo",
+     {0, 1},
+     {{0, 0, 1, {0, 0, -1, 'A', 3}},
+      {0, 8, 1, {0, 0, -1, 'T', 200}},
+      {1, 4, 2, {0, 0, -1, 'T', 40}}}},
+    {"BreakToRow",
+     {0, 1, 2},
+     {{0, 10, 0, {0, 0, -1, 'C', 0x32}}, {1, 40, 3, {0, 0, -1, 'C', 0x05}}}},
+    {"JumpBackEndsSong", {0, 1, 2}, {{2, 20, 1, {0, 0, -1, 'B', 1}}}},
+    {"PatternLoop", {0, 1}, {{0, 4, 0, {0, 0, -1, 'S', 0xB0}}, {0, 9, 0, {0, 0, -1, 'S', 0xB3}}}},
+    {"RowDelay", {0, 1}, {{0, 2, 0, {0, 0, -1, 'S', 0xE3}}, {1, 0, 3, {0, 0, -1, 'S', 0xE1}}}},
+    {"FirstRowDelayCounts",
+     {0},
+     {{0, 2, 0, {0, 0, -1, 'S', 0xE1}}, {0, 2, 1, {0, 0, -1, 'S', 0xE5}}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scream, Courses, ::testing::ValuesIn(kCourses),
+                         [](const ::testing::TestParamInfo<CourseCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace velquor::music::testing
