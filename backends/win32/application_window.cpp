@@ -47,15 +47,25 @@ LRESULT CALLBACK ApplicationWindow::Procedure(HWND handle, UINT message, WPARAM 
                                               LPARAM lparam) {
   // Until the main window is made, the system's defaults do.
   HWND main_window = MainWindowOf(handle);
-  if (main_window && message == WM_CLOSE) {
-    PostMessageA(main_window, WM_CLOSE, 0, 0);
-    return 0;
+  if (!main_window) return DefWindowProcA(handle, message, wparam, lparam);
+  switch (message) {
+    case WM_CLOSE:
+      PostMessageA(main_window, WM_CLOSE, 0, 0);
+      return 0;
+    case WM_ACTIVATEAPP:
+      // Full screen gives way to another program by minimising the main window, which then
+      // shows no frames and takes no keys. It comes back as the application is active again,
+      // however that happens: the taskbar button and Alt+Tab activate this window, and a window
+      // of another program that goes (a screen saver) hands the activation back to the main
+      // window itself.
+      if (wparam && IsIconic(main_window)) ShowWindow(main_window, SW_RESTORE);
+      return 0;
+    case WM_SETFOCUS:
+      SetFocus(main_window);
+      return 0;
+    default:
+      return DefWindowProcA(handle, message, wparam, lparam);
   }
-  if (main_window && message == WM_SETFOCUS) {
-    SetFocus(main_window);
-    return 0;
-  }
-  return DefWindowProcA(handle, message, wparam, lparam);
 }
 
 }  // namespace velquor::win32

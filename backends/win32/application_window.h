@@ -2,7 +2,9 @@
 // carries the application title and owns the main window. The taskbar button and Alt+Tab show
 // an unowned window's text, so they show the application title rather than the main window's
 // caption. The system's close command on the button goes on to the main window, which closes
-// the intro its own way, and so does the focus when the button is clicked.
+// the intro its own way, and so does the focus when the button is clicked. When the
+// application is active again after another program had the foreground, a minimised main
+// window is restored.
 #pragma once
 
 #include <string>

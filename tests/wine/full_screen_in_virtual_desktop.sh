@@ -8,7 +8,6 @@ exe="$1"
 require_session_tools "$exe"
 start_session "$2" 1024x768x24
 use_virtual_desktop 640x480
-readonly READOUT_AREA=64x16+0+0
 
 launched=$(date +%s%N)
 launch_intro "$exe"
@@ -27,15 +26,8 @@ save_top_left picture.png
   fail "white pixels in the read-out's corner before Space (picture.png)"
 
 press space
-readout_pixels=0
-for attempt in $(seq 50); do
-  sleep 0.2
-  save_top_left readout.png
-  readout_pixels=$(count_pixels readout.png ffffff "$READOUT_AREA")
-  [ "$readout_pixels" -gt 0 ] && break
-done
-[ "$readout_pixels" -gt 0 ] || fail "no white read-out pixels at the top-left after Space (readout.png)"
-echo "read-out: $readout_pixels white pixels in the top-left $READOUT_AREA"
+wait_for_readout shown 10
+echo "read-out: $READOUT_PIXELS white pixels in the top-left $READOUT_AREA"
 
 press_until_exit Escape 30
 echo "PASSED"

@@ -124,8 +124,25 @@ sound_into_file() {
   export HOME="$SESSION_DIR/home"
 }
 
-# find_user_temp_dir: sets USER_TEMP_DIR to the prefix user's temporary directory, where the
-# intro writes its files.
+# sounding_bytes FILE [BYTES]: how many bytes of the sound file, or of its newest BYTES, are not
+# zero: the music, once it sounds. 0 while there is no file.
+sounding_bytes() {
+  [ -e "$1" ] || {
+    echo 0
+    return
+  }
+  if [ -n "${2:-}" ]; then
+    tail -c "$2" "$1" | tr -d '\0' | wc -c
+  else
+    tr -d '\0' <"$1" | wc -c
+  fi
+}
+
+# One second of the sound as waveOut plays it: 44.1 kHz, 16-bit stereo.
+readonly SOUND_SECOND_BYTES=176400
+
+# find_user_temp_dir: sets USER_TEMP_DIR to the prefix's temporary directory, where the intro
+# puts its files; fails without one.
 find_user_temp_dir() {
   local directory
   USER_TEMP_DIR=""
@@ -133,6 +150,13 @@ find_user_temp_dir() {
     [ -d "$directory" ] && USER_TEMP_DIR="$directory"
   done
   [ -n "$USER_TEMP_DIR" ] || fail "the prefix has no user temporary directory"
+}
+
+# expect_temp_dir_empty: nothing is left in the prefix's temporary directory.
+expect_temp_dir_empty() {
+  local left
+  left=$(ls -A "$USER_TEMP_DIR")
+  [ -z "$left" ] || fail "left in the temporary directory: $left"
 }
 
 # Every program of the prefix then runs inside a Wine desktop of this size (e.g. 640x480).
@@ -256,7 +280,50 @@ dismiss_box() {
 # save_top_left PNG: a picture of the screen's top-left 320x240 pixels, where the intro's
 # frame is drawn.
 save_top_left() {
-  xwd -root -silent | convert xwd:- -crop 320x240+0+0 +repage "png:$1"
+  local attempt
+  # A read fails when the screen changes its size meanwhile (a display mode change).
+  for attempt in 1 2 3 4 5; do
+    xwd -root -silent 2>/dev/null | convert xwd:- -crop 320x240+0+0 +repage "png:$1" 2>/dev/null &&
+      return
+    sleep 0.1
+  done
+  fail "the screen could not be read"
+}
+
+# picture_moves: true when two pictures of the top-left 320x240, half a second apart
+# (moving-1.png, moving-2.png), differ: the intro is drawing frames.
+picture_moves() {
+  save_top_left moving-1.png
+  sleep 0.5
+  save_top_left moving-2.png
+  [ "$(compare -metric AE moving-1.png moving-2.png null: 2>&1)" != 0 ]
+}
+
+# wait_for_drawing SECONDS: waits until the intro draws frames.
+wait_for_drawing() {
+  local deadline=$((SECONDS + $1))
+  until picture_moves; do
+    intro_is_running || fail "the intro ended while waiting for its frames"
+    [ "$SECONDS" -lt "$deadline" ] ||
+      fail "no frame drawn for $1 s: moving-1.png and moving-2.png, half a second apart, are equal"
+  done
+}
+
+# The corner where Space shows the frame-rate read-out, in white.
+readonly READOUT_AREA=64x16+0+0
+
+# wait_for_readout shown|hidden SECONDS: waits until the read-out's white pixels are there, or
+# gone, at the top-left (readout.png); READOUT_PIXELS is their number then.
+wait_for_readout() {
+  local wanted="$1" deadline=$((SECONDS + $2))
+  while :; do
+    save_top_left readout.png
+    READOUT_PIXELS=$(count_pixels readout.png ffffff "$READOUT_AREA")
+    { [ "$READOUT_PIXELS" -gt 0 ] && [ "$wanted" = shown ]; } && return
+    { [ "$READOUT_PIXELS" -eq 0 ] && [ "$wanted" = hidden ]; } && return
+    [ "$SECONDS" -lt "$deadline" ] || fail "the read-out is not $wanted after $2 s (readout.png)"
+    sleep 0.2
+  done
 }
 
 # wait_for_picture SECONDS: waits until the intro draws something other than black at the

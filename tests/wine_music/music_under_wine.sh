@@ -19,22 +19,14 @@ use_virtual_desktop 640x480
 find_user_temp_dir
 temp_dir=$USER_TEMP_DIR
 
-# Bytes of the audio file that are not zero: the music once it sounds.
-sounding_bytes() {
-  [ -e "$audio" ] || {
-    echo 0
-    return
-  }
-  tr -d '\0' <"$audio" | wc -c
-}
 milliseconds() { echo $(($(date +%s%N) / 1000000)); }
 
 launch_intro "$exe"
 wait_for_window_of_size 320x240 60
 mode_at=$(milliseconds)
-[ "$(sounding_bytes)" -eq 0 ] || fail "sound before the start frame, as the display went to 320x240"
+[ "$(sounding_bytes "$audio")" -eq 0 ] || fail "sound before the start frame, as the display went to 320x240"
 
-until [ "$(sounding_bytes)" -gt 0 ]; do
+until [ "$(sounding_bytes "$audio")" -gt 0 ]; do
   intro_is_running || fail "the intro ended before its music started"
   [ $(($(milliseconds) - mode_at)) -lt 30000 ] || fail "no music within 30 s of the display mode change"
   sleep 0.05
@@ -55,11 +47,10 @@ echo "temporary files: BassMod.dll and Module.mod, the built library's and the m
 # Three seconds on, the newest second of sound is not silent either.
 sleep 3
 intro_is_running || fail "the intro ended while its music played"
-recent=$(tail -c 176400 "$audio" | tr -d '\0' | wc -c)
-echo "non-zero bytes in the newest 176400 bytes of sound: $recent"
+recent=$(sounding_bytes "$audio" "$SOUND_SECOND_BYTES")
+echo "non-zero bytes in the newest $SOUND_SECOND_BYTES bytes of sound: $recent"
 [ "$recent" -gt 1000 ] || fail "the music fell silent"
 
 press_until_exit Escape 30
-left=$(ls -A "$temp_dir")
-[ -z "$left" ] || fail "left in the temporary directory: $left"
+expect_temp_dir_empty
 echo "PASSED"

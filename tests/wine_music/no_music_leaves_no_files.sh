@@ -28,6 +28,5 @@ for file in BassMod.dll Module.mod; do
 done
 
 press_until_exit Escape 30
-left=$(ls -A "$temp_dir")
-[ -z "$left" ] || fail "left in the temporary directory: $left"
+expect_temp_dir_empty
 echo "PASSED"
