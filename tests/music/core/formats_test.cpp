@@ -297,7 +297,8 @@ const FormatCase kCases[] = {
     {"other-formats-songs/fall1.mtm", Expect::kLeft, kNoMtm},
     {"other-formats-songs/inside_out.s3m", Expect::kMatches, ""},
     {"other-formats-songs/mm2flash.s3m", Expect::kLeft,
-     "loudness far from the reference's (correlation 0.12); not yet found why"},
+     "its samples are packed with ModPlug's 4-bit ADPCM (packing 4), which we do not unpack: they "
+     "stay silent"},
     {"other-formats-songs/roadblas.xm", Expect::kLeft, kNoXm},
     {"other-formats-songs/xyce-dans_la_rue.xm", Expect::kLeft, kNoXm},
 };
