@@ -50,8 +50,11 @@ void Thread::Join() {
 namespace {
 
 // The language's own thread storage rather than SDL's, which keeps a block per thread that only
-// SDL's own threads give back.
-thread_local int32_t thread_number = 0;
+// SDL's own threads give back. In the initial-exec model it is reached at a fixed offset from
+// the thread pointer, without the dynamic loader's __tls_get_addr, so the shared object still
+// needs nothing but libc, libm and SDL2; a few bytes fit the room the loader keeps for
+// libraries opened later.
+thread_local int32_t thread_number __attribute__((tls_model("initial-exec"))) = 0;
 
 }  // namespace
 
