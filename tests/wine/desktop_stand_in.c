@@ -2,10 +2,9 @@
    the intro and back under Wine, whose desktop has no taskbar, no Alt+Tab and no screen saver:
      desktop.exe away              another program's window comes up and takes the foreground; it
                                    stays until it is closed
-     desktop.exe saver SECONDS     a screen saver: a black window over the whole screen, on top of
-                                   every other, takes the foreground and goes after SECONDS, as
-                                   when the user moves the mouse
-     desktop.exe mode W H BITS     another program changes the display mode
+     desktop.exe saver             a screen saver: a black window over the whole screen, on top of
+                                   every other, takes the foreground and goes when the pointer
+                                   moves
      desktop.exe click TITLE       a click on the taskbar button of the window titled TITLE: a
                                    minimised window is restored and brought to the foreground, the
                                    foreground one is minimised, any other brought to the foreground
@@ -14,10 +13,9 @@
                                    (the program's main window) and the foreground window's title
    The button belongs to the unowned top-level window with exactly that title (case counts: the
    intro's main window has the same caption in other case); the exit status is 2 when there is
-   no such window, 3 when the display mode is refused. Like the real taskbar, the commands are
-   posted and this program does not wait for the target to handle them. */
+   no such window. Like the real taskbar, the commands are posted and this program does not wait
+   for the target to handle them. */
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 #include <windows.h>
 
@@ -78,20 +76,34 @@ static void PrintState(HWND button) {
          foreground);
 }
 
-static LRESULT CALLBACK OtherProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_TIMER) DestroyWindow(window);
+/* The screen saver goes when the pointer moves from where its first report put it: the
+   system reports the pointer once as a window comes up under it, without a move. */
+static LPARAM saver_start = -1;
+
+static LRESULT CALLBACK SaverProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_MOUSEMOVE) {
+    if (saver_start == -1) {
+      saver_start = lparam;
+    } else if (lparam != saver_start) {
+      DestroyWindow(window);
+    }
+  }
   if (message == WM_DESTROY) PostQuitMessage(0);
   return DefWindowProcA(window, message, wparam, lparam);
 }
 
-/* Shows another program's window in the foreground and keeps it until it is destroyed: after
-   `milliseconds`, unless that is 0. */
-static int RunOtherWindow(const char* title, DWORD style, DWORD extended, int colour, RECT place,
-                          UINT milliseconds) {
+static LRESULT CALLBACK OtherProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_DESTROY) PostQuitMessage(0);
+  return DefWindowProcA(window, message, wparam, lparam);
+}
+
+/* Shows another program's window in the foreground and keeps it until it is destroyed. */
+static int RunOtherWindow(const char* title, WNDPROC procedure, DWORD style, DWORD extended,
+                          int colour, RECT place) {
   WNDCLASSA window_class = {0};
   MSG message;
   HWND window;
-  window_class.lpfnWndProc = OtherProcedure;
+  window_class.lpfnWndProc = procedure;
   window_class.hInstance = GetModuleHandleA(NULL);
   window_class.hbrBackground = (HBRUSH)(INT_PTR)(colour + 1);
   window_class.lpszClassName = title;
@@ -101,7 +113,6 @@ static int RunOtherWindow(const char* title, DWORD style, DWORD extended, int co
                            window_class.hInstance, NULL);
   if (window == NULL) return 1;
   SetForegroundWindow(window);
-  if (milliseconds != 0) SetTimer(window, 1, milliseconds, NULL);
   while (GetMessageA(&message, NULL, 0, 0) > 0) {
     TranslateMessage(&message);
     DispatchMessageA(&message);
@@ -109,24 +120,8 @@ static int RunOtherWindow(const char* title, DWORD style, DWORD extended, int co
   return 0;
 }
 
-static int ChangeMode(int width, int height, int bits) {
-  DEVMODEA mode = {0};
-  LONG result;
-  mode.dmSize = sizeof mode;
-  mode.dmPelsWidth = width;
-  mode.dmPelsHeight = height;
-  mode.dmBitsPerPel = bits;
-  mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
-  result = ChangeDisplaySettingsA(&mode, 0);
-  if (result == DISP_CHANGE_SUCCESSFUL) return 0;
-  printf("the display mode %dx%dx%d was refused (%ld)\n", width, height, bits, result);
-  return 3;
-}
-
 static int Usage(void) {
-  fprintf(stderr,
-          "usage: desktop.exe away | saver SECONDS | mode W H BITS | click|alt-tab|state "
-          "TITLE\n");
+  fprintf(stderr, "usage: desktop.exe away | saver | click|alt-tab|state TITLE\n");
   return 1;
 }
 
@@ -134,15 +129,13 @@ int main(int argc, char** argv) {
   HWND button;
   if (argc == 2 && strcmp(argv[1], "away") == 0) {
     RECT place = {100, 100, 300, 250};
-    return RunOtherWindow("Another program", WS_OVERLAPPEDWINDOW, 0, COLOR_WINDOW, place, 0);
+    return RunOtherWindow("Another program", OtherProcedure, WS_OVERLAPPEDWINDOW, 0, COLOR_WINDOW,
+                          place);
   }
-  if (argc == 3 && strcmp(argv[1], "saver") == 0) {
+  if (argc == 2 && strcmp(argv[1], "saver") == 0) {
     RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    return RunOtherWindow("Screen saver", WS_POPUP, WS_EX_TOPMOST, COLOR_BTNTEXT, screen,
-                          (UINT)(atof(argv[2]) * 1000));
-  }
-  if (argc == 5 && strcmp(argv[1], "mode") == 0) {
-    return ChangeMode(atoi(argv[2]), atoi(argv[3]), atoi(argv[4]));
+    return RunOtherWindow("Screen saver", SaverProcedure, WS_POPUP, WS_EX_TOPMOST, COLOR_BTNTEXT,
+                          screen);
   }
   if (argc != 3) return Usage();
   button = ButtonWindow(argv[2]);

@@ -71,9 +71,12 @@ gone_to "$OTHER"
 desktop alt-tab "$INTRO_TITLE"
 back_by "Alt+Tab"
 
-desktop saver 3 &
+desktop saver &
 saver=$!
 gone_to "$SAVER"
+# The user moves the mouse: the saver goes (twice, in case the system's first report of the
+# pointer over the saver is this move).
+xdotool mousemove 200 150 sleep 0.5 mousemove 240 180
 wait "$saver"
 back_by "the screen saver's end"
 
