@@ -217,6 +217,22 @@ function assertSameFrame(frame, png, what) {
   }
 }
 
+// The screen shows `png` within `seconds`: a tick is reported as it is drawn, and the browser may
+// put that drawing on the screen an animation frame or two later.
+async function waitForFrame(page, png, what, seconds = 5) {
+  const deadline = Date.now() + seconds * 1000;
+  for (;;) {
+    const frame = await screenFrame(page);
+    try {
+      assertSameFrame(frame, png, what);
+      return;
+    } catch (error) {
+      if (Date.now() > deadline) throw error;
+    }
+    await page.waitForTimeout(50);
+  }
+}
+
 // Records every buffer the page's script processors hand to Web Audio, as 16-bit stereo
 // frames: window.recordedAudio (an array of Int16Array pieces) and window.audioBuffers (how
 // many buffers so far). Runs in the page before any page script does.
@@ -328,5 +344,5 @@ function expectedPrompt(prompt) {
 
 module.exports = {
   WIDTH, HEIGHT, requireSetUp, openBrowser, browserForTests, openBareBrowser, openPage, waitForTick, waitForState, capture, readPng,
-  screenFrame, assertSameFrame, expectedPrompt, recordAudio, recordAudioInPage, recordedFrames, readWavSamples,
+  screenFrame, assertSameFrame, waitForFrame, expectedPrompt, recordAudio, recordAudioInPage, recordedFrames, readWavSamples,
 };

@@ -53,7 +53,7 @@ test("a key after Escape starts the whole intro again, from its first tick", asy
   const heard = await buffers(page);
   await page.keyboard.press("a");
   await web.waitForTick(page, 101);
-  web.assertSameFrame(await web.screenFrame(page), web.readPng(path.join(session.scratch, "frames", "frame-000101.png")),
+  await web.waitForFrame(page, web.readPng(path.join(session.scratch, "frames", "frame-000101.png")),
     "tick 101 after starting again");
   assert.equal(await page.locator("canvas").evaluate((canvas) => getComputedStyle(canvas).cursor), "none");
   await page.waitForFunction((before) => window.audioBuffers > before, heard, { timeout: 20000 });
