@@ -73,7 +73,7 @@ DirectDrawDevice::DirectDrawDevice(Win32Window& window, void* library, IDirectDr
 DirectDrawDevice::~DirectDrawDevice() {
   ReleaseSurfaces();
   // The mode can only be given back while the screen is still ours.
-  if (mode_changed_) draw_->RestoreDisplayMode();
+  if (mode_.width != 0) draw_->RestoreDisplayMode();
   if (exclusive_) draw_->SetCooperativeLevel(window_.handle(), DDSCL_NORMAL);
   Release(draw_);
   system::OperatingSystem().CloseLibrary(library_);
@@ -83,7 +83,6 @@ void DirectDrawDevice::ReleaseSurfaces() {
   Release(offscreen_);
   Release(clipper_);
   Release(primary_);
-  width_ = height_ = 0;
 }
 
 bool DirectDrawDevice::ClaimScreen(bool full_screen) {
@@ -108,12 +107,14 @@ bool DirectDrawDevice::SetMode(platform::ScreenMode mode) {
   if (draw_->SetDisplayMode(mode.width, mode.height, mode.bits_per_pixel, 0, 0) != DD_OK) {
     return false;
   }
-  mode_changed_ = true;
+  mode_ = mode;
   return true;
 }
 
 platform::SurfaceError DirectDrawDevice::CreateSurfaces(int width, int height) {
   ReleaseSurfaces();
+  width_ = width;
+  height_ = height;
   DDSURFACEDESC2 description{};
   description.dwSize = sizeof description;
   description.dwFlags = DDSD_CAPS;
@@ -155,22 +156,44 @@ platform::SurfaceError DirectDrawDevice::CreateSurfaces(int width, int height) {
   }
   ClearToBlack(primary_);
   ClearToBlack(offscreen_);
-  width_ = width;
-  height_ = height;
   return platform::SurfaceError::kNone;
 }
 
 bool DirectDrawDevice::SurfacesLost() {
-  return (primary_ && primary_->IsLost() != DD_OK) || (offscreen_ && offscreen_->IsLost() != DD_OK);
+  // Surfaces that could not be made again after a mode change count as lost, so that the next
+  // frame tries once more.
+  return width_ > 0 &&
+         (!primary_ || !offscreen_ || primary_->IsLost() != DD_OK || offscreen_->IsLost() != DD_OK);
 }
 
 bool DirectDrawDevice::RestoreSurfaces() {
-  if (!primary_ || !offscreen_) return false;
-  primary_->Restore();
-  offscreen_->Restore();
+  if (width_ <= 0) return false;
+  if (!primary_ || !offscreen_ || primary_->Restore() == DDERR_WRONGMODE ||
+      offscreen_->Restore() == DDERR_WRONGMODE || !InOwnMode()) {
+    return RemakeSurfaces();
+  }
   ClearToBlack(primary_);
   ClearToBlack(offscreen_);
   return primary_->IsLost() == DD_OK && offscreen_->IsLost() == DD_OK;
+}
+
+bool DirectDrawDevice::InOwnMode() {
+  if (mode_.width == 0) return true;
+  DDSURFACEDESC2 description{};
+  description.dwSize = sizeof description;
+  if (draw_->GetDisplayMode(&description) != DD_OK) return false;
+  return platform::ScreenMode{static_cast<int>(description.dwWidth),
+                              static_cast<int>(description.dwHeight),
+                              static_cast<int>(description.ddpfPixelFormat.dwRGBBitCount)} == mode_;
+}
+
+bool DirectDrawDevice::RemakeSurfaces() {
+  // Only once the screen is the intro's again: while another program is in front, setting the
+  // mode would take the screen from it.
+  const HRESULT level = draw_->TestCooperativeLevel();
+  if (level != DD_OK && level != DDERR_WRONGMODE) return false;
+  if (mode_.width != 0 && !SetMode(mode_)) return false;
+  return CreateSurfaces(width_, height_) == platform::SurfaceError::kNone;
 }
 
 void DirectDrawDevice::WaitForRefresh() {

@@ -37,6 +37,12 @@ class DirectDrawDevice final : public platform::VideoDevice {
  private:
   DirectDrawDevice(Win32Window& window, void* library, IDirectDraw7* draw);
   void ReleaseSurfaces();
+  // True when the display is in the mode the device set, or the device set none.
+  bool InOwnMode();
+  // Surfaces made in one display mode cannot be restored in another, as when another program
+  // changed the mode while the intro was in front: the device's own mode is set again and the
+  // surfaces are made anew. False while the screen is another program's, or when either fails.
+  bool RemakeSurfaces();
 
   Win32Window& window_;
   void* library_;
@@ -45,10 +51,12 @@ class DirectDrawDevice final : public platform::VideoDevice {
   IDirectDrawSurface7* primary_ = nullptr;
   IDirectDrawSurface7* offscreen_ = nullptr;
   PixelConverter converter_{PixelMasks{}};
+  // The size of frame the surfaces are made for; none (0) before the first try.
   int width_ = 0;
   int height_ = 0;
   bool exclusive_ = false;
-  bool mode_changed_ = false;
+  // The mode set in full screen; none (all zero) while the screen keeps the desktop's.
+  platform::ScreenMode mode_;
 };
 
 }  // namespace velquor::win32

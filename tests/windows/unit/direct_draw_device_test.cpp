@@ -121,6 +121,40 @@ TEST_F(DirectDrawDeviceTest, FullScreenShowsFramesAtTheTopLeftAndGivesTheModeBac
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), desktop_width);
 }
 
+// Another program changes the display mode while the intro is in front (here the test itself,
+// as another program would): the surfaces are lost, and restoring them sets the device's own
+// mode again, so frames show as before, with no switch away. A change to the device's own mode
+// loses the surfaces too, and they come back in it.
+TEST_F(DirectDrawDeviceTest, SurfacesComeBackInTheOwnModeAfterAnotherProgramChangesIt) {
+  window_->SetBorderStyle(BorderStyle::kNone);
+  ASSERT_TRUE(device_->ClaimScreen(true));
+  ASSERT_TRUE(device_->SetMode({320, 240, 16}));
+  ASSERT_EQ(device_->CreateSurfaces(kWidth, kHeight), SurfaceError::kNone);
+  window_->Show();
+  std::vector<uint16_t> frame = TestFrame(kWidth, kHeight);
+
+  for (const ScreenMode& other :
+       {ScreenMode{640, 480, 32}, ScreenMode{640, 480, 8}, ScreenMode{320, 240, 16}}) {
+    SCOPED_TRACE(testing::Message()
+                 << other.width << "x" << other.height << "x" << other.bits_per_pixel);
+    DEVMODEA mode{};
+    mode.dmSize = sizeof mode;
+    mode.dmPelsWidth = static_cast<DWORD>(other.width);
+    mode.dmPelsHeight = static_cast<DWORD>(other.height);
+    mode.dmBitsPerPel = static_cast<DWORD>(other.bits_per_pixel);
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
+    ASSERT_EQ(ChangeDisplaySettingsA(&mode, 0), DISP_CHANGE_SUCCESSFUL);
+    EXPECT_TRUE(device_->SurfacesLost());
+    ASSERT_TRUE(device_->RestoreSurfaces());
+    EXPECT_FALSE(device_->SurfacesLost());
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 320);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 240);
+    device_->Present(frame.data(), kWidth, kHeight, kWidth);
+    EXPECT_EQ(ScreenPixel(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(ScreenPixel(5, 1), 0x00387Bu);
+  }
+}
+
 TEST_F(DirectDrawDeviceTest, WindowedFramesAreConvertedToTheDesktopsFormat) {
   window_->SetBorderStyle(BorderStyle::kDialog);
   ASSERT_TRUE(device_->ClaimScreen(false));
