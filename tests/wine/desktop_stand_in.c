@@ -5,6 +5,8 @@
      desktop.exe saver             a screen saver: a black window over the whole screen, on top of
                                    every other, takes the foreground and goes when the pointer
                                    moves
+     desktop.exe mode W H BITS     another program changes the display mode, as a game or a
+                                   projector's settings do
      desktop.exe click TITLE       a click on the taskbar button of the window titled TITLE: a
                                    minimised window is restored and brought to the foreground, the
                                    foreground one is minimised, any other brought to the foreground
@@ -13,9 +15,10 @@
                                    (the program's main window) and the foreground window's title
    The button belongs to the unowned top-level window with exactly that title (case counts: the
    intro's main window has the same caption in other case); the exit status is 2 when there is
-   no such window. Like the real taskbar, the commands are posted and this program does not wait
-   for the target to handle them. */
+   no such window, 3 when the display mode is refused. Like the real taskbar, the commands are
+   posted and this program does not wait for the target to handle them. */
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <windows.h>
 
@@ -120,8 +123,23 @@ static int RunOtherWindow(const char* title, WNDPROC procedure, DWORD style, DWO
   return 0;
 }
 
+/* Sets the display mode as another program would, for the whole desktop. */
+static int ChangeMode(int width, int height, int bits) {
+  DEVMODEA mode = {0};
+  LONG result;
+  mode.dmSize = sizeof mode;
+  mode.dmPelsWidth = width;
+  mode.dmPelsHeight = height;
+  mode.dmBitsPerPel = bits;
+  mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
+  result = ChangeDisplaySettingsA(&mode, 0);
+  if (result == DISP_CHANGE_SUCCESSFUL) return 0;
+  printf("the display mode %dx%dx%d was refused (%ld)\n", width, height, bits, result);
+  return 3;
+}
+
 static int Usage(void) {
-  fprintf(stderr, "usage: desktop.exe away | saver | click|alt-tab|state TITLE\n");
+  fprintf(stderr, "usage: desktop.exe away | saver | mode W H BITS | click|alt-tab|state TITLE\n");
   return 1;
 }
 
@@ -136,6 +154,9 @@ int main(int argc, char** argv) {
     RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     return RunOtherWindow("Screen saver", SaverProcedure, WS_POPUP, WS_EX_TOPMOST, COLOR_BTNTEXT,
                           screen);
+  }
+  if (argc == 5 && strcmp(argv[1], "mode") == 0) {
+    return ChangeMode(atoi(argv[2]), atoi(argv[3]), atoi(argv[4]));
   }
   if (argc != 3) return Usage();
   button = ButtonWindow(argv[2]);

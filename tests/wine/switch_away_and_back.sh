@@ -22,9 +22,10 @@ sound_into_file "$audio"
 use_virtual_desktop 640x480
 find_user_temp_dir
 
-# The stand-in's lines end as Windows ends them, with a carriage return.
+# The stand-in's lines end as Windows ends them, with a carriage return; its status is kept.
 desktop() {
   "$WINE_LOADER" "$desktop_exe" "$@" | tr -d '\r'
+  return "${PIPESTATUS[0]}"
 }
 
 # wait_for_state STATE SECONDS: waits until the desktop stand-in sees the intro's button window,
@@ -60,6 +61,13 @@ launch_intro "$exe"
 wait_for_window_of_size 320x240 60
 wait_for_picture 60
 wait_for_drawing 20
+
+# Another program changes the display mode while the intro is in front: the intro sets its own
+# mode again and draws on, with no switch away.
+for bits in 32 8; do
+  desktop mode 640 480 "$bits" || fail "the desktop stand-in could not set 640x480x$bits"
+  back_by "setting its mode again after another program set 640x480x$bits"
+done
 
 desktop away &
 gone_to "$OTHER"
