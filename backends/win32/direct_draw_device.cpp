@@ -179,12 +179,12 @@ bool DirectDrawDevice::RestoreSurfaces() {
 
 bool DirectDrawDevice::InOwnMode() {
   if (mode_.width == 0) return true;
-  DDSURFACEDESC2 description{};
-  description.dwSize = sizeof description;
-  if (draw_->GetDisplayMode(&description) != DD_OK) return false;
-  return platform::ScreenMode{static_cast<int>(description.dwWidth),
-                              static_cast<int>(description.dwHeight),
-                              static_cast<int>(description.ddpfPixelFormat.dwRGBBitCount)} == mode_;
+  // The system's word, not DirectDraw's: DirectDraw may report the mode it set itself.
+  DEVMODEA now{};
+  now.dmSize = sizeof now;
+  if (!EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &now)) return false;
+  return platform::ScreenMode{static_cast<int>(now.dmPelsWidth), static_cast<int>(now.dmPelsHeight),
+                              static_cast<int>(now.dmBitsPerPel)} == mode_;
 }
 
 bool DirectDrawDevice::RemakeSurfaces() {

@@ -123,8 +123,11 @@ TEST_F(DirectDrawDeviceTest, FullScreenShowsFramesAtTheTopLeftAndGivesTheModeBac
 
 // Another program changes the display mode while the intro is in front (here the test itself,
 // as another program would): the surfaces are lost, and restoring them sets the device's own
-// mode again, so frames show as before, with no switch away. A change to the device's own mode
-// loses the surfaces too, and they come back in it.
+// mode again, so frames show as before, with no switch away: after a change of size, whose
+// surfaces cannot be restored, and after a change of depth only, whose surfaces can, in the
+// wrong format. A change to the device's own mode loses the surfaces too, and they come back in
+// it. (The switch test under Wine also changes to
+// a palette mode, with the whole program.)
 TEST_F(DirectDrawDeviceTest, SurfacesComeBackInTheOwnModeAfterAnotherProgramChangesIt) {
   window_->SetBorderStyle(BorderStyle::kNone);
   ASSERT_TRUE(device_->ClaimScreen(true));
@@ -134,7 +137,7 @@ TEST_F(DirectDrawDeviceTest, SurfacesComeBackInTheOwnModeAfterAnotherProgramChan
   std::vector<uint16_t> frame = TestFrame(kWidth, kHeight);
 
   for (const ScreenMode& other :
-       {ScreenMode{640, 480, 32}, ScreenMode{640, 480, 8}, ScreenMode{320, 240, 16}}) {
+       {ScreenMode{640, 480, 32}, ScreenMode{320, 240, 32}, ScreenMode{320, 240, 16}}) {
     SCOPED_TRACE(testing::Message()
                  << other.width << "x" << other.height << "x" << other.bits_per_pixel);
     DEVMODEA mode{};
@@ -147,8 +150,12 @@ TEST_F(DirectDrawDeviceTest, SurfacesComeBackInTheOwnModeAfterAnotherProgramChan
     EXPECT_TRUE(device_->SurfacesLost());
     ASSERT_TRUE(device_->RestoreSurfaces());
     EXPECT_FALSE(device_->SurfacesLost());
-    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 320);
-    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 240);
+    DEVMODEA now{};
+    now.dmSize = sizeof now;
+    ASSERT_TRUE(EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &now));
+    EXPECT_EQ(now.dmPelsWidth, 320u);
+    EXPECT_EQ(now.dmPelsHeight, 240u);
+    EXPECT_EQ(now.dmBitsPerPel, 16u);
     device_->Present(frame.data(), kWidth, kHeight, kWidth);
     EXPECT_EQ(ScreenPixel(0, 0), 0xFFFFFFu);
     EXPECT_EQ(ScreenPixel(5, 1), 0x00387Bu);
