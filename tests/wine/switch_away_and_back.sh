@@ -1,10 +1,12 @@
 #!/bin/bash
 # Switching away from the full-screen intro and back, as a user does on a Windows desktop; the
-# desktop stand-in plays the parts Wine lacks (taskbar, Alt+Tab, screen saver). In a 640x480
-# Wine desktop: another program's window takes the foreground, the intro's main window is
-# minimised and the display gets the desktop's size back. Then the taskbar button, Alt+Tab and a
-# screen saver that goes each bring the intro back: its main window restored and in the
-# foreground, the display at 320x240 again and frames drawn. Minimised from its own taskbar
+# desktop stand-in plays the parts Wine lacks (taskbar, Alt+Tab, screen saver, another program).
+# In a 640x480 Wine desktop: first another program changes the display mode (to 640x480 at 32,
+# then at 8 bits) while the intro is in front, and the intro sets its own mode again and draws
+# on, with no switch away. Then another program's window takes the foreground, the intro's main
+# window is minimised and the display gets the desktop's size back. Then the taskbar button,
+# Alt+Tab and a screen saver that goes each bring the intro back: its main window restored and in
+# the foreground, the display at 320x240 again and frames drawn. Minimised from its own taskbar
 # button the intro draws nothing; a second click brings it back. Afterwards the read-out still
 # toggles, the music still plays, and Escape ends the program with status 0, its temporary files
 # gone.
@@ -61,6 +63,7 @@ launch_intro "$exe"
 wait_for_window_of_size 320x240 60
 wait_for_picture 60
 wait_for_drawing 20
+echo "${SECONDS} s: drawing full screen at 320x240"
 
 # Another program changes the display mode while the intro is in front: the intro sets its own
 # mode again and draws on, with no switch away.
