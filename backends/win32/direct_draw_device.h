@@ -1,8 +1,9 @@
 // The video device on Windows: DirectDraw 7, loaded from DDraw.dll at run time so that the
 // program starts, and can say what is missing, on a system without it. In full screen it owns
-// the screen mode; frames are copied into an offscreen surface in the screen's own pixel format
-// and blitted, unscaled, to the visible surface at the top-left of the window's client area,
-// through a clipper bound to the window.
+// the screen mode, and sets it again when another program changed it meanwhile; frames are
+// copied into an offscreen surface in the screen's own pixel format and blitted, unscaled, to the
+// visible surface at the top-left of the window's client area, through a clipper bound to the
+// window.
 #pragma once
 
 #include <memory>
