@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <string_view>
 
 #include "canvas.h"
 #include "intro/program.h"
@@ -86,8 +85,6 @@ constexpr uint32_t kTickMilliseconds = 15;
 constexpr int kHurriedSteps = 32;
 // How much before a turn is due the browser's timer is asked to bring it, in milliseconds.
 constexpr double kTimerMargin = 1;
-constexpr int kWidth = 320;
-constexpr int kHeight = 240;
 
 // The browser's time in milliseconds as the intro's 32-bit clock, which wraps.
 uint32_t ClockMilliseconds(double time) {
@@ -104,8 +101,9 @@ class Page {
  public:
   explicit Page(Settings settings) : settings_(settings) {}
 
-  void ShowPrompt(std::string_view prompt) {
-    canvas_.Show(StartPrompt(kWidth, kHeight, prompt), kWidth, kHeight);
+  void ShowPrompt(const char* prompt) {
+    const TextLine line = StartPrompt(prompt);
+    canvas_.ShowText(line.pixels, line.width, line.height, prompt);
     velquor_start_on_gesture();
   }
 
