@@ -59,20 +59,22 @@ EM_JS(void, velquor_release_page, (), {
 });
 
 // The first click, tap or key press lets the page's sound start, then starts the intro. Keys
-// that only change others (Shift and the like), Tab and Escape start nothing.
+// that only change others (Shift and the like), Tab and Escape start nothing. A mouse acts as
+// its button goes down, a finger or pen as it lifts: browsers let sound start at those moments.
 EM_JS(void, velquor_start_on_gesture, (), {
   const ignored = ["Shift", "Control", "Alt", "AltGraph", "Meta", "OS", "Hyper", "Super", "Fn",
     "CapsLock", "NumLock", "ScrollLock", "Tab", "Escape", "Dead", "Unidentified"];
+  const events = ["pointerdown", "pointerup", "keydown"];
   const start = (event) => {
     if (event.type === "keydown" && (ignored.includes(event.key) || event.repeat)) return;
+    const lifts = event.pointerType !== "mouse";
+    if (event.type === "pointerdown" && lifts || event.type === "pointerup" && !lifts) return;
     event.preventDefault();
-    removeEventListener("pointerdown", start);
-    removeEventListener("keydown", start);
+    for (const type of events) removeEventListener(type, start);
     const begin = () => _velquor_start();
     if (Module.audioContext) Module.audioContext.resume().then(begin, begin); else begin();
   };
-  addEventListener("pointerdown", start);
-  addEventListener("keydown", start);
+  for (const type of events) addEventListener(type, start);
 });
 // clang-format on
 

@@ -56,7 +56,8 @@ test("the prompts read on a phone, a desktop at ratio 1.25 and in a narrow windo
       await web.waitForState(page, "prompt");
       await page.waitForTimeout(300);
       await web.assertPromptReadable(page, where, first);
-      await page.mouse.click(options.viewport.width / 2, options.viewport.height / 2);
+      const [x, y] = [options.viewport.width / 2, options.viewport.height / 2];
+      await (options.hasTouch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));
       await web.waitForState(page, "running");
       await page.keyboard.press("Escape");
       await web.waitForState(page, "ended");
