@@ -437,7 +437,8 @@ async function screenPrompt(page) {
 }
 
 // The screen shows `prompt` so that it reads: lines at least 20 CSS pixels high (about 3 mm on
-// a phone), not oversized, the text inside the window; screenPrompt checks the rest.
+// a phone) and, in windows no larger than the tests' 1000 x 760, not oversized; the text inside
+// the window. screenPrompt checks the rest.
 async function assertPromptReadable(page, where, prompt) {
   const shown = await screenPrompt(page);
   console.log(`${where}: "${prompt}" in ${shown.lines.length} line(s), ${shown.scale} screen pixels per ` +
