@@ -3,7 +3,7 @@
 #include <emscripten/emscripten.h>
 
 // clang-format off
-EM_JS(void, velquor_canvas_show, (const uint32_t* rgba, int width, int height), {
+EM_JS(void, velquor_canvas_show, (const uint32_t* rgba, int width, int height, const char* text), {
   const picture = Module.picture;
   if (picture.width !== width || picture.height !== height) {
     picture.width = width;
@@ -11,7 +11,7 @@ EM_JS(void, velquor_canvas_show, (const uint32_t* rgba, int width, int height), 
   }
   const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
   picture.getContext("2d").putImageData(new ImageData(bytes, width, height), 0, 0);
-  Module.paint();
+  Module.show(text ? UTF8ToString(text) : null);
 });
 
 EM_JS(void, velquor_canvas_clear, (), {
@@ -19,7 +19,7 @@ EM_JS(void, velquor_canvas_clear, (), {
   const context = picture.getContext("2d");
   context.fillStyle = "#000";
   context.fillRect(0, 0, picture.width, picture.height);
-  Module.paint();
+  Module.show(null);
 });
 // clang-format on
 
@@ -47,6 +47,15 @@ constexpr RgbaTable kRgba;
 }  // namespace
 
 void Canvas::Show(const std::vector<uint16_t>& pixels, int width, int height) {
+  Put(pixels, width, height, nullptr);
+}
+
+void Canvas::ShowText(const std::vector<uint16_t>& pixels, int width, int height,
+                      const char* text) {
+  Put(pixels, width, height, text);
+}
+
+void Canvas::Put(const std::vector<uint16_t>& pixels, int width, int height, const char* text) {
   rgba_.resize(pixels.size());
   const uint16_t* in = pixels.data();
   uint32_t* out = rgba_.data();
@@ -54,7 +63,7 @@ void Canvas::Show(const std::vector<uint16_t>& pixels, int width, int height) {
     const uint32_t pixel = in[i];
     out[i] = kRgba.red[pixel >> 11] | kRgba.green[(pixel >> 5) & 0x3F] | kRgba.blue[pixel & 0x1F];
   }
-  velquor_canvas_show(rgba_.data(), width, height);
+  velquor_canvas_show(rgba_.data(), width, height, text);
 }
 
 void Canvas::Clear() {

@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <string_view>
 
 #include "canvas.h"
 #include "intro/program.h"
@@ -60,20 +59,22 @@ EM_JS(void, velquor_release_page, (), {
 });
 
 // The first click, tap or key press lets the page's sound start, then starts the intro. Keys
-// that only change others (Shift and the like), Tab and Escape start nothing.
+// that only change others (Shift and the like), Tab and Escape start nothing. A mouse acts as
+// its button goes down, a finger or pen as it lifts: browsers let sound start at those moments.
 EM_JS(void, velquor_start_on_gesture, (), {
   const ignored = ["Shift", "Control", "Alt", "AltGraph", "Meta", "OS", "Hyper", "Super", "Fn",
     "CapsLock", "NumLock", "ScrollLock", "Tab", "Escape", "Dead", "Unidentified"];
+  const events = ["pointerdown", "pointerup", "keydown"];
   const start = (event) => {
     if (event.type === "keydown" && (ignored.includes(event.key) || event.repeat)) return;
+    const lifts = event.pointerType !== "mouse";
+    if (event.type === "pointerdown" && lifts || event.type === "pointerup" && !lifts) return;
     event.preventDefault();
-    removeEventListener("pointerdown", start);
-    removeEventListener("keydown", start);
+    for (const type of events) removeEventListener(type, start);
     const begin = () => _velquor_start();
     if (Module.audioContext) Module.audioContext.resume().then(begin, begin); else begin();
   };
-  addEventListener("pointerdown", start);
-  addEventListener("keydown", start);
+  for (const type of events) addEventListener(type, start);
 });
 // clang-format on
 
@@ -86,8 +87,6 @@ constexpr uint32_t kTickMilliseconds = 15;
 constexpr int kHurriedSteps = 32;
 // How much before a turn is due the browser's timer is asked to bring it, in milliseconds.
 constexpr double kTimerMargin = 1;
-constexpr int kWidth = 320;
-constexpr int kHeight = 240;
 
 // The browser's time in milliseconds as the intro's 32-bit clock, which wraps.
 uint32_t ClockMilliseconds(double time) {
@@ -104,8 +103,9 @@ class Page {
  public:
   explicit Page(Settings settings) : settings_(settings) {}
 
-  void ShowPrompt(std::string_view prompt) {
-    canvas_.Show(StartPrompt(kWidth, kHeight, prompt), kWidth, kHeight);
+  void ShowPrompt(const char* prompt) {
+    const TextLine line = StartPrompt(prompt);
+    canvas_.ShowText(line.pixels, line.width, line.height, prompt);
     velquor_start_on_gesture();
   }
 

@@ -1,5 +1,5 @@
-// Full screen by double-click, by F and by the control in the corner; Escape leaves full screen,
-// as browsers do, before a second Escape ends the intro.
+// Full screen by double-click, by F, by Alt+Enter and by the control in the corner; Escape leaves
+// full screen, as browsers do, before a second Escape ends the intro.
 "use strict";
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
@@ -12,12 +12,13 @@ const fullScreen = (page) => page.evaluate(() => document.fullscreenElement !== 
 const waitForFullScreen = (page, wanted) => page.waitForFunction(
   (on) => (document.fullscreenElement !== null) === on, wanted, { timeout: 10000, polling: 50 });
 
-test("double-click, F and the control enter full screen; Escape leaves it, then ends", async () => {
+test("double-click, F, Alt+Enter and the control enter full screen; Escape leaves it, then ends", async () => {
   const page = await web.openPage(browser.session, "?clock=steady");
   await web.waitForState(page, "running");
   const enterings = [
     ["double-click", () => page.mouse.dblclick(500, 380)],
     ["F", () => page.keyboard.press("f")],
+    ["Alt+Enter", () => page.keyboard.press("Alt+Enter")],
     ["the control", () => page.click("#full-screen")],
   ];
   for (const [way, enter] of enterings) {

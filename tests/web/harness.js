@@ -49,8 +49,10 @@ async function servePage(server) {
 }
 
 // A browser, a server and a scratch folder for one test file; `close` ends all three. Its pages
-// are 1000 x 760 CSS pixels, with `deviceScaleFactor` screen pixels to each.
-async function openBrowser({ autoplay = true, deviceScaleFactor = 1 } = {}) {
+// are `viewport` CSS pixels (1000 x 760 unless told), with `deviceScaleFactor` screen pixels to
+// each, worked by touch with `hasTouch`.
+async function openBrowser({ autoplay = true, deviceScaleFactor = 1, viewport = { width: 1000, height: 760 },
+  hasTouch = false } = {}) {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "velquor-web-"));
   const server = http.createServer();
   const base = await servePage(server);
@@ -59,7 +61,7 @@ async function openBrowser({ autoplay = true, deviceScaleFactor = 1 } = {}) {
     (autoplay || !flag.startsWith("--autoplay-policy")));
   const browser = await chromium.launchPersistentContext(path.join(scratch, "profile"), {
     executablePath: "/usr/bin/chromium", headless: true, args,
-    viewport: { width: 1000, height: 760 }, deviceScaleFactor,
+    viewport, deviceScaleFactor, hasTouch,
   });
   return {
     browser, scratch, base, asked: server.asked,
@@ -163,22 +165,28 @@ function readPng(file) {
   return PNG.sync.read(fs.readFileSync(file));
 }
 
-// The window as the page shows it, in the screen's own pixels, back at 320 x 240: the picture
-// must sit centred at the largest whole-number scale of screen pixels that fits, on black (but
-// for the full-screen control in its corner), each of its pixels a uniform square. Returns RGB
-// bytes.
-async function screenFrame(page) {
+// The window in the screen's own pixels (`shot`, a PNG), the device pixel ratio, and whether a
+// screen pixel lies on the full-screen control in its corner (`onControl(x, y)`).
+async function screenShot(page) {
   const { ratio, control } = await page.evaluate(() => {
     const element = document.getElementById("full-screen");
     const box = element && !element.hidden ? element.getBoundingClientRect() : null;
     return { ratio: devicePixelRatio, control: box && [box.left, box.top, box.right, box.bottom] };
   });
   const shot = PNG.sync.read(await page.screenshot());
+  const [left, top, right, bottom] = (control || [0, 0, 0, 0]).map((value) => value * ratio);
+  return { shot, ratio, onControl: (x, y) => x + 1 > left && x < right && y + 1 > top && y < bottom };
+}
+
+// The window as the page shows it, in the screen's own pixels, back at 320 x 240: the picture
+// must sit centred at the largest whole-number scale of screen pixels that fits, on black (but
+// for the full-screen control in its corner), each of its pixels a uniform square. Returns RGB
+// bytes.
+async function screenFrame(page) {
+  const { shot, onControl } = await screenShot(page);
   const scale = Math.floor(Math.min(shot.width / WIDTH, shot.height / HEIGHT));
   const left = Math.floor((shot.width - WIDTH * scale) / 2);
   const top = Math.floor((shot.height - HEIGHT * scale) / 2);
-  const [controlLeft, controlTop, controlRight, controlBottom] =
-    (control || [0, 0, 0, 0]).map((value) => value * ratio);
   const frame = Buffer.alloc(WIDTH * HEIGHT * 3);
   for (let y = 0; y < shot.height; ++y) {
     for (let x = 0; x < shot.width; ++x) {
@@ -186,8 +194,7 @@ async function screenFrame(page) {
       const inside = x >= left && x < left + WIDTH * scale && y >= top && y < top + HEIGHT * scale;
       const pixel = [shot.data[at], shot.data[at + 1], shot.data[at + 2]];
       if (!inside) {
-        const onControl = x + 1 > controlLeft && x < controlRight && y + 1 > controlTop && y < controlBottom;
-        if (!onControl && pixel.some((value) => value !== 0)) assert.fail(`border pixel ${x},${y} is not black`);
+        if (!onControl(x, y) && pixel.some((value) => value !== 0)) assert.fail(`border pixel ${x},${y} is not black`);
         continue;
       }
       const to = (Math.floor((y - top) / scale) * WIDTH + Math.floor((x - left) / scale)) * 3;
@@ -321,28 +328,129 @@ function shown([red, green, blue]) {
   return [widen(red >> 3, 5), widen(green >> 2, 6), widen(blue >> 3, 5)];
 }
 
-// A prompt line as the page draws it from the font sheet the build embeds: 8 x 9 cells, 32 to
-// a row, centred on black.
-function expectedPrompt(prompt) {
+// A colour as one number, 0xRRGGBB.
+const rgbNumber = ([red, green, blue]) => (red << 16) | (green << 8) | blue;
+
+// The font sheet's glyphs as the intro shows them: for each character the page can write, its
+// 8 x 9 cell's colours (as numbers), row after row.
+function fontGlyphs() {
   const sheet = readFontSheet(process.env.VELQUOR_FONT);
-  const frame = Buffer.alloc(WIDTH * HEIGHT * 3);
-  const left = (WIDTH - prompt.length * 8) / 2;
-  const top = Math.floor((HEIGHT - 9) / 2);
-  [...prompt].forEach((character, index) => {
-    const cell = character === " " ? glyphOrder.length : glyphOrder.indexOf(character);
+  const glyphs = new Map();
+  [...glyphOrder, " "].forEach((character, cell) => {
+    const colours = [];
     for (let y = 0; y < 9; ++y) {
       for (let x = 0; x < 8; ++x) {
-        const rgb = shown(sheet.colour((cell % 32) * 8 + x, Math.floor(cell / 32) * 9 + y));
-        rgb.forEach((value, channel) => {
-          frame[((top + y) * WIDTH + left + index * 8 + x) * 3 + channel] = value;
-        });
+        colours.push(rgbNumber(shown(sheet.colour((cell % 32) * 8 + x, Math.floor(cell / 32) * 9 + y))));
       }
     }
+    glyphs.set(character, colours);
   });
-  return frame;
+  return glyphs;
+}
+
+const gcd = (a, b) => (b === 0 ? a : gcd(b, a % b));
+
+// The text in a band of font pixels (`colourAt(x, y)`, `width` wide, 9 high, starting at a lit
+// column), read cell by cell against the font's glyphs; a cell the font does not hold fails.
+function readBand(glyphs, colourAt, width) {
+  // The first cell may start left of the first lit column (a glyph blank at its left).
+  for (let offset = 0; offset < 8; ++offset) {
+    let text = "";
+    for (let cellLeft = -offset; cellLeft < width && text !== null; cellLeft += 8) {
+      const cell = [];
+      for (let y = 0; y < 9; ++y) {
+        for (let x = cellLeft; x < cellLeft + 8; ++x) cell.push(x >= 0 && x < width ? colourAt(x, y) : 0);
+      }
+      const blank = cell.every((colour) => colour === 0);
+      const found = [...glyphs].find(([, colours]) => colours.every((colour, at) => colour === cell[at]));
+      text = blank ? text + " " : found ? text + found[0] : null;
+    }
+    if (text !== null) return text.trim();
+  }
+  assert.fail(`a line of the prompt (${width} font pixels wide) is not the font's glyphs`);
+}
+
+// The prompt as the screen shows it: lines of text on black (but for the full-screen control),
+// each a band 9 font pixels high, every font pixel a square of the same whole number of screen
+// pixels on one grid, every 8 x 9 cell exactly a glyph of the font sheet the build embeds.
+// Anything else fails. Returns the lines, `scale` (screen pixels per font pixel), the device
+// pixel ratio, and in CSS pixels the height of a line of text, the text's box and the window.
+async function screenPrompt(page) {
+  const { shot, ratio, onControl } = await screenShot(page);
+  const colourAt = (x, y) => {
+    const at = (y * shot.width + x) * 4;
+    return rgbNumber([shot.data[at], shot.data[at + 1], shot.data[at + 2]]);
+  };
+  const lit = (x, y) => colourAt(x, y) !== 0 && !onControl(x, y);
+  // The bands of rows with text, and the scale: what divides every run of one colour, across
+  // and down (a run a pixel longer or shorter than the others, as fractional scaling leaves,
+  // makes it 1).
+  const bands = [];
+  let scale = 0;
+  for (let y = 0; y < shot.height; ++y) {
+    let row = null;
+    for (let x = 0, run = 0; x <= shot.width; ++x) {
+      const ends = x === shot.width || !lit(x, y) || (run > 0 && colourAt(x, y) !== colourAt(x - 1, y));
+      if (ends && run > 0) scale = gcd(scale, run);
+      run = x < shot.width && lit(x, y) ? (ends ? 1 : run + 1) : 0;
+      if (run > 0) row = row === null ? { left: x, right: x + 1 } : { left: Math.min(row.left, x), right: x + 1 };
+    }
+    if (row === null) continue;
+    const band = bands[bands.length - 1];
+    if (band && band.bottom === y) {
+      Object.assign(band, { bottom: y + 1, left: Math.min(band.left, row.left), right: Math.max(band.right, row.right) });
+    } else {
+      bands.push({ top: y, bottom: y + 1, ...row });
+    }
+  }
+  assert.ok(bands.length > 0, "the prompt shows");
+  for (let x = 0; x < shot.width; ++x) {
+    for (let y = 0, run = 0; y <= shot.height; ++y) {
+      const ends = y === shot.height || !lit(x, y) || (run > 0 && colourAt(x, y) !== colourAt(x, y - 1));
+      if (ends && run > 0) scale = gcd(scale, run);
+      run = y < shot.height && lit(x, y) ? (ends ? 1 : run + 1) : 0;
+    }
+  }
+  const glyphs = fontGlyphs();
+  const lines = bands.map((band) => {
+    assert.equal(band.bottom - band.top, 9 * scale, `a line of text is 9 squares of ${scale} screen pixels high`);
+    assert.equal((band.right - band.left) % scale, 0, "a line is whole squares wide");
+    for (let y = band.top; y < band.bottom; ++y) {
+      for (let x = band.left; x < band.right; ++x) {
+        const corner = colourAt(band.left + Math.floor((x - band.left) / scale) * scale,
+          band.top + Math.floor((y - band.top) / scale) * scale);
+        if (colourAt(x, y) !== corner) assert.fail(`screen pixel ${x},${y} differs from the rest of its square`);
+      }
+    }
+    return readBand(glyphs, (x, y) => colourAt(band.left + x * scale, band.top + y * scale),
+      (band.right - band.left) / scale);
+  });
+  const css = (value) => value / ratio;
+  return {
+    lines, scale, ratio, lineHeight: css(9 * scale),
+    box: {
+      left: css(Math.min(...bands.map((band) => band.left))), top: css(bands[0].top),
+      right: css(Math.max(...bands.map((band) => band.right))), bottom: css(bands[bands.length - 1].bottom),
+    },
+    window: { width: css(shot.width), height: css(shot.height) },
+  };
+}
+
+// The screen shows `prompt` so that it reads: lines at least 20 CSS pixels high (about 3 mm on
+// a phone) and, in windows no larger than the tests' 1000 x 760, not oversized; the text inside
+// the window. screenPrompt checks the rest.
+async function assertPromptReadable(page, where, prompt) {
+  const shown = await screenPrompt(page);
+  console.log(`${where}: "${prompt}" in ${shown.lines.length} line(s), ${shown.scale} screen pixels per ` +
+    `font pixel, a line ${9 * shown.scale} screen pixels = ${shown.lineHeight} CSS pixels high`);
+  assert.equal(shown.lines.join(" "), prompt, where);
+  assert.ok(shown.lineHeight >= 20 && shown.lineHeight <= 36, `${where}: a line is ${shown.lineHeight} CSS pixels high`);
+  const { box } = shown;
+  assert.ok(box.left > 0 && box.top > 0 && box.right < shown.window.width && box.bottom < shown.window.height,
+    `${where}: the text lies inside the window`);
 }
 
 module.exports = {
   WIDTH, HEIGHT, requireSetUp, openBrowser, browserForTests, openBareBrowser, openPage, waitForTick, waitForState, capture, readPng,
-  screenFrame, assertSameFrame, waitForFrame, expectedPrompt, recordAudio, recordAudioInPage, recordedFrames, readWavSamples,
+  screenFrame, assertSameFrame, waitForFrame, assertPromptReadable, recordAudio, recordAudioInPage, recordedFrames, readWavSamples,
 };

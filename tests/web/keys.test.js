@@ -36,7 +36,7 @@ test("Escape stops the music and says how to start again", async () => {
   assert.equal(await buffers(page), stopped, "no audio buffer after Escape");
   assert.equal(await page.evaluate(() => window.Module.audioContext.state), "suspended");
   assert.equal(await page.locator("canvas").evaluate((canvas) => getComputedStyle(canvas).cursor), "auto");
-  assert.deepEqual(await web.screenFrame(page), web.expectedPrompt("click or press a key to start again"));
+  await web.assertPromptReadable(page, "a desktop, after Escape", "click or press a key to start again");
   assert.deepEqual(page.dialogs, []);
 });
 

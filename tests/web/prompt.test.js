@@ -1,6 +1,8 @@
 // Where the browser refuses sound before a gesture, the page shows "click to start" in the
 // intro's font and starts nothing; the first click starts the whole intro from its first black
-// tick, with its music.
+// tick, with its music. The prompt, and the one after Escape, reads on every screen: lines of
+// text at least 20 CSS pixels high, inside the window, each font pixel a square of whole screen
+// pixels.
 "use strict";
 const { test, after, before } = require("node:test");
 const assert = require("node:assert/strict");
@@ -20,9 +22,7 @@ test("a click starts the intro from its first tick, with sound", async () => {
   const page = await web.openPage(session, `?clock=steady&until=101`, { audio: true });
   await web.waitForState(page, "prompt");
   await page.waitForTimeout(300);
-  const expected = web.expectedPrompt("click to start");
-  assert.ok(expected.some((value) => value !== 0), "the font draws the prompt");
-  assert.deepEqual(await web.screenFrame(page), expected);
+  await web.assertPromptReadable(page, "a desktop", "click to start");
   assert.equal(await page.evaluate(() => document.documentElement.dataset.tick), undefined);
 
   // Keys that only change others, Tab and Escape start nothing.
@@ -37,12 +37,34 @@ test("a click starts the intro from its first tick, with sound", async () => {
   await page.waitForFunction(() => window.audioBuffers >= 2, null, { timeout: 20000 });
 });
 
-test("a page worked by touch says tap", async () => {
-  const page = await session.browser.newPage();
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 1 });
-  await page.goto(`${session.base}?clock=steady`);
-  await web.waitForState(page, "prompt");
-  await page.waitForTimeout(300);
-  assert.deepEqual(await web.screenFrame(page), web.expectedPrompt("tap to start"));
+// Windows in CSS pixels, their device pixel ratios, and the prompts they show (a desktop at
+// ratio 1 is the other tests' window).
+const screens = [
+  ["a phone", { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true },
+    "tap to start", "tap to start again"],
+  ["a desktop at ratio 1.25", { viewport: { width: 1000, height: 760 }, deviceScaleFactor: 1.25 },
+    "click to start", "click or press a key to start again"],
+  ["a narrow window", { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2 },
+    "click to start", "click or press a key to start again"],
+];
+
+test("the prompts read on a phone, a desktop at ratio 1.25 and in a narrow window", async () => {
+  for (const [where, options, first, again] of screens) {
+    const screen = await web.openBrowser({ autoplay: false, ...options });
+    try {
+      const page = await web.openPage(screen, "");
+      await web.waitForState(page, "prompt");
+      await page.waitForTimeout(300);
+      await web.assertPromptReadable(page, where, first);
+      const [x, y] = [options.viewport.width / 2, options.viewport.height / 2];
+      await (options.hasTouch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));
+      await web.waitForState(page, "running");
+      await page.keyboard.press("Escape");
+      await web.waitForState(page, "ended");
+      await page.waitForTimeout(300);
+      await web.assertPromptReadable(page, `${where}, after Escape`, again);
+    } finally {
+      await screen.close();
+    }
+  }
 });
