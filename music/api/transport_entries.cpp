@@ -12,7 +12,8 @@ constexpr int32_t kKeepFlags = -1;
 bool ToPosition(uint32_t packed, Position* position) {
   const uint32_t order = BASSMOD_POSITION_ORDER(packed);
   const uint32_t row = BASSMOD_POSITION_ROW(packed);
-  if (order >= library.music.order_count || row >= kRowsPerPattern) return false;
+  // The player checks the row against the pattern's own length.
+  if (order >= library.music.order_count || row >= kMaxRows) return false;
   *position = Position{static_cast<int>(order), static_cast<int>(row)};
   return true;
 }
