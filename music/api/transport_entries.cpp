@@ -79,6 +79,7 @@ BASSMODDEF(BASSMOD_BOOL) BASSMOD_MusicStop(void) {
   ScopedLock guard(library.lock);
   if (library.music.player == nullptr) return Fail(BASSMOD_ERROR_HANDLE);
   library.activity = Activity::kStopped;
+  library.syncs_halted = library.in_sync_callback;
   return Succeed();
 }
 
@@ -87,6 +88,7 @@ BASSMODDEF(BASSMOD_BOOL) BASSMOD_MusicPause(void) {
   if (library.music.player == nullptr) return Fail(BASSMOD_ERROR_HANDLE);
   if (library.activity == Activity::kStopped) return Fail(BASSMOD_ERROR_NOPLAY);
   library.activity = Activity::kPaused;
+  library.syncs_halted = library.in_sync_callback;
   return Succeed();
 }
 
