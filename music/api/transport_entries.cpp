@@ -108,7 +108,8 @@ BASSMODDEF(uint32_t) BASSMOD_MusicGetPosition(void) {
     const uint64_t part = music.frames_into_row * music.position_scaler / music.previous_row_frames;
     row += part < music.position_scaler ? part : music.position_scaler - 1;
   }
-  return BASSMOD_POSITION(position.order, row);
+  // Long patterns' late rows, scaled, would not fit the high word.
+  return BASSMOD_POSITION(position.order, row < 0xFFFF ? row : 0xFFFF);
 }
 
 BASSMODDEF(BASSMOD_BOOL) BASSMOD_MusicSetPosition(uint32_t position) {

@@ -349,11 +349,14 @@ void Sequencer::FastTick(Channel& channel, Voice& voice) {
   bool vibrato = (fast.volume_column >> 4) == 0xB;
   bool tone_portamento = (fast.volume_column >> 4) == 0xF;
   switch (channel.command >> 8) {
-    case kArpeggio:
-      if (parameter != 0 && tick_ % 3 != 0) {
-        pitch = FastShiftPeriod(pitch, 64 * (tick_ % 3 == 1 ? high : low), linear);
+    case kArpeggio: {
+      // The tracker counts a row's ticks down from the speed, and steps the arpeggio by that.
+      const int step = (speed_ - tick_) % 3;
+      if (parameter != 0 && step != 0) {
+        pitch = FastShiftPeriod(pitch, 64 * (step == 1 ? high : low), linear);
       }
       break;
+    }
     case kPortaUp:
       channel.pitch =
           Clamp(channel.pitch - 4 * fast.porta_up, kFastLowestPeriod, kFastHighestPeriod);
