@@ -150,5 +150,14 @@ TEST(FastTracker, PatternsKeepTheirOwnLength) {
   EXPECT_FALSE(player.SetPosition(Position{0, 16}));
 }
 
+// More rows than a ProTracker song can hold are measured whole.
+TEST(FastTracker, LongSongsAreMeasuredWhole) {
+  const std::vector<uint8_t> file =
+      XmBuilder().Orders(std::vector<int>(100, 0)).Rows(0, 256).Instrument(1, Looping()).Build();
+  Player player;
+  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  EXPECT_EQ(player.LengthInFrames(), 100 * 256 * kRowFrames);
+}
+
 }  // namespace
 }  // namespace velquor::music::testing
