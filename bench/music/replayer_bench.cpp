@@ -16,6 +16,7 @@
 #include "player.h"
 #include "row_trace.h"
 #include "s3m_builder.h"
+#include "xm_builder.h"
 
 namespace velquor::music::testing {
 namespace {
@@ -110,6 +111,36 @@ std::vector<uint8_t> BusyScreamModule() {
   return builder.Build();
 }
 
+// The same in FastTracker 2's format: instruments with an envelope and a vibrato, 16-bit and
+// 8-bit samples, a ping-pong loop, slides, vibrato, arpeggio and the volume column.
+std::vector<uint8_t> BusyFastModule() {
+  XmInstrument enveloped{.length = 8000, .loop_start = 2000, .loop_length = 6000};
+  enveloped.volume_envelope = {{0, 64}, {20, 40}, {40, 56}};
+  enveloped.sustain = 2;
+  enveloped.vibrato_depth = 4;
+  enveloped.vibrato_rate = 10;
+  XmBuilder builder;
+  builder.Channels(8).Orders({0, 1, 0, 1});
+  builder.Instrument(1, enveloped);
+  builder.Instrument(2, XmInstrument{.length = 3000,
+                                     .volume = 50,
+                                     .loop_start = 1000,
+                                     .loop_length = 2000,
+                                     .ping_pong = true,
+                                     .sixteen_bit = true});
+  for (int pattern = 0; pattern < 2; ++pattern) {
+    for (int row = 0; row < 64; ++row) {
+      for (int channel = 0; channel < 8; ++channel) {
+        const int effect = (row + channel) % 4 == 0 ? 0x4 : (row % 3 == 0 ? 0x0 : 0xA);
+        builder.Note(pattern, row, channel,
+                     XmCell{kXmC4 + (row * 3 + channel + pattern) % 24 - 12, 1 + (channel & 1),
+                            0x40 + channel, effect, effect == 0x0 ? 0x37 : 0x21});
+      }
+    }
+  }
+  return builder.Build();
+}
+
 void RenderMinute(benchmark::State& state, std::vector<uint8_t> module) {
   // The engines take turns in every iteration and each keeps its best time, so that a busy
   // machine slowing one turn does not decide the ratios.
@@ -138,9 +169,13 @@ void RegisterAll() {
   benchmark::RegisterBenchmark("RenderMinute/built_busy_s3m", RenderMinute, BusyScreamModule())
       ->Unit(benchmark::kMillisecond)
       ->Iterations(5);
+  benchmark::RegisterBenchmark("RenderMinute/built_busy_xm", RenderMinute, BusyFastModule())
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(5);
   if (ConformanceFolder().empty()) return;
-  for (const auto& [folder, extension] :
-       {std::pair{"known-length", ".mod"}, {"other-formats-songs", ".s3m"}}) {
+  for (const auto& [folder, extension] : {std::pair{"known-length", ".mod"},
+                                          {"other-formats-songs", ".s3m"},
+                                          {"other-formats-songs", ".xm"}}) {
     for (const std::string& name : ConformanceFiles(folder, extension)) {
       benchmark::RegisterBenchmark(("RenderMinute/" + name).c_str(), RenderMinute,
                                    ReadFile(ConformanceFolder() + "/" + folder + "/" + name))

@@ -63,6 +63,9 @@ struct Library {
   size_t row_event_count = 0;
   // True while the playback thread runs sync callbacks, which must not open or close the output.
   bool in_sync_callback = false;
+  // Set by a callback that stops or pauses the music: no further sync is called for the rows
+  // already rendered.
+  bool syncs_halted = false;
   // Written under `device_lock`; the caller reads it without any.
   char device_description[128] = {};
 };

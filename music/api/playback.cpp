@@ -16,11 +16,13 @@ constexpr float kCpuSmoothing = 0.25f;
 
 void DispatchRowEvents(Library& state) {
   state.in_sync_callback = true;
+  state.syncs_halted = false;
   // Callbacks may load, free or move the music, and so queue more events: take one at a time.
-  for (size_t taken = 0; taken < state.row_event_count; ++taken) {
+  for (size_t taken = 0; taken < state.row_event_count && !state.syncs_halted; ++taken) {
     const RowEvent event = state.row_events[taken];
     state.syncs.Dispatch(static_cast<uint32_t>(event.position.order),
-                         static_cast<uint32_t>(event.position.row), event.ended);
+                         static_cast<uint32_t>(event.position.row), event.ended,
+                         state.syncs_halted);
   }
   state.row_event_count = 0;
   state.in_sync_callback = false;

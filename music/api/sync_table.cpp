@@ -40,9 +40,10 @@ void SyncTable::Clear() {
   for (Sync& sync : syncs_) sync.handle = 0;
 }
 
-void SyncTable::Dispatch(uint32_t order, uint32_t row, bool ended) {
+void SyncTable::Dispatch(uint32_t order, uint32_t row, bool ended, const bool& halted) {
   const uint32_t data = ended ? 0 : BASSMOD_POSITION(order, row);
   for (Sync& slot : syncs_) {
+    if (halted) return;
     const Sync sync = slot;
     if (sync.handle == 0 || !Matches(sync.type, sync.parameter, order, row, ended)) continue;
     if (sync.type & BASSMOD_SYNC_ONETIME) slot.handle = 0;

@@ -19,7 +19,8 @@ class SyncTable {
   void Clear();
   // Calls every sync a row start (or, with ended, the song's end) meets; one-time syncs are
   // removed before their call. Callbacks may change the table meanwhile.
-  void Dispatch(uint32_t order, uint32_t row, bool ended);
+  // Calls the syncs the event matches, until `halted` is set (by one of them).
+  void Dispatch(uint32_t order, uint32_t row, bool ended, const bool& halted);
 
  private:
   struct Sync {

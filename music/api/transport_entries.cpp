@@ -12,7 +12,8 @@ constexpr int32_t kKeepFlags = -1;
 bool ToPosition(uint32_t packed, Position* position) {
   const uint32_t order = BASSMOD_POSITION_ORDER(packed);
   const uint32_t row = BASSMOD_POSITION_ROW(packed);
-  if (order >= library.music.order_count || row >= kRowsPerPattern) return false;
+  // The player checks the row against the pattern's own length.
+  if (order >= library.music.order_count || row >= kMaxRows) return false;
   *position = Position{static_cast<int>(order), static_cast<int>(row)};
   return true;
 }
@@ -78,6 +79,7 @@ BASSMODDEF(BASSMOD_BOOL) BASSMOD_MusicStop(void) {
   ScopedLock guard(library.lock);
   if (library.music.player == nullptr) return Fail(BASSMOD_ERROR_HANDLE);
   library.activity = Activity::kStopped;
+  library.syncs_halted = library.in_sync_callback;
   return Succeed();
 }
 
@@ -86,6 +88,7 @@ BASSMODDEF(BASSMOD_BOOL) BASSMOD_MusicPause(void) {
   if (library.music.player == nullptr) return Fail(BASSMOD_ERROR_HANDLE);
   if (library.activity == Activity::kStopped) return Fail(BASSMOD_ERROR_NOPLAY);
   library.activity = Activity::kPaused;
+  library.syncs_halted = library.in_sync_callback;
   return Succeed();
 }
 
@@ -105,7 +108,8 @@ BASSMODDEF(uint32_t) BASSMOD_MusicGetPosition(void) {
     const uint64_t part = music.frames_into_row * music.position_scaler / music.previous_row_frames;
     row += part < music.position_scaler ? part : music.position_scaler - 1;
   }
-  return BASSMOD_POSITION(position.order, row);
+  // Long patterns' late rows, scaled, would not fit the high word.
+  return BASSMOD_POSITION(position.order, row < 0xFFFF ? row : 0xFFFF);
 }
 
 BASSMODDEF(BASSMOD_BOOL) BASSMOD_MusicSetPosition(uint32_t position) {

@@ -157,7 +157,9 @@ void Mixer::PrepareVoice(Voice& voice, int headroom_shift, const Rules& rules) {
   const int loudness = voice.volume * amplify_;
   const int32_t left = (loudness * left_side / 100) >> headroom_shift;
   const int32_t right = (loudness * right_side / 100) >> headroom_shift;
-  voice.step = StepForPeriod(voice.period, rules);
+  voice.step = rules.effects == EffectSet::kFastTracker
+                   ? (uint64_t{voice.frequency} << 24) / kSampleRate
+                   : StepForPeriod(voice.period, rules);
   if (voice.restarted) {
     voice.restarted = false;
     if (ramping_) {

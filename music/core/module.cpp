@@ -31,8 +31,12 @@ Cell Module::CellAt(int order, int row, int channel) const {
 LoadError ParseModule(const uint8_t* data, size_t size, Module* module) {
   if (data == nullptr) return LoadError::kUnknownFormat;
   Module parsed;
-  // Scream Tracker's signature sits at byte 44; ProTracker's layouts are told at byte 1080.
-  const LoadError error = size >= 48 && std::memcmp(data + 44, "SCRM", 4) == 0
+  for (uint16_t& rows : parsed.rows_of_pattern) rows = kRowsPerPattern;
+  // FastTracker 2's text opens the file; Scream Tracker's signature sits at byte 44;
+  // ProTracker's layouts are told at byte 1080.
+  const LoadError error = size >= 17 && std::memcmp(data, "Extended Module: ", 17) == 0
+                              ? ParseFastTracker(data, size, parsed)
+                          : size >= 48 && std::memcmp(data + 44, "SCRM", 4) == 0
                               ? ParseScreamTracker(data, size, parsed)
                               : ParseProTracker(data, size, parsed);
   if (error != LoadError::kNone) return error;

@@ -34,10 +34,46 @@ struct Sample {
   uint8_t finetune = 0;      // 0..15: 0..7 sharpen, 8..15 are -8..-1
   uint8_t volume = 0;        // 0..64
   uint32_t middle_c = 8363;  // frames a second at C-4, for trackers that tune samples that way
+  // FastTracker 2 tunes a sample by semitones and 128ths of one, and gives it a place of its own.
+  int8_t relative_note = 0;
+  int8_t fine_tune = 0;
+  uint8_t panning = 128;  // 0 (left) .. 255 (right)
+};
+
+// A curve over ticks that an instrument's notes follow (volume, or panning around the middle):
+// up to twelve points, values 0..64, with a point the curve holds at until the key is released
+// and a loop between two points. The loader has checked every index against the points.
+inline constexpr int kEnvelopePoints = 12;
+struct Envelope {
+  uint16_t ticks[kEnvelopePoints] = {};  // rising
+  uint8_t values[kEnvelopePoints] = {};
+  uint8_t points = 0;
+  uint8_t sustain = 0;
+  uint8_t loop_start = 0;
+  uint8_t loop_end = 0;
+  bool on = false;
+  bool sustained = false;
+  bool loops = false;
+};
+
+// An instrument, as FastTracker 2 keeps them: samples chosen by the note, envelopes, a fade
+// after the key is released and a vibrato of its own.
+inline constexpr int kInstrumentSamples = 16;
+inline constexpr int kInstrumentNotes = 96;
+struct Instrument {
+  uint8_t sample_of_note[kInstrumentNotes] = {};  // index into samples; kInstrumentSamples: none
+  Sample samples[kInstrumentSamples];
+  Envelope volume;
+  Envelope panning;
+  uint16_t fadeout = 0;      // taken off a volume of 32768 every tick once the key is released
+  uint8_t vibrato_type = 0;  // sine, square, ramp up, ramp down
+  uint8_t vibrato_sweep = 0;
+  uint8_t vibrato_depth = 0;
+  uint8_t vibrato_rate = 0;
 };
 
 // What a format's tracker did its own way.
-enum class EffectSet : uint8_t { kProTracker, kScreamTracker };
+enum class EffectSet : uint8_t { kProTracker, kScreamTracker, kFastTracker };
 
 struct Rules {
   EffectSet effects = EffectSet::kProTracker;
@@ -54,20 +90,24 @@ struct Rules {
   uint8_t initial_speed = 6;
   uint8_t initial_tempo = 125;
   uint8_t global_volume = 64;  // 0..64 at the start
+  // FastTracker 2's pitch: linear (64 steps a semitone) or Amiga periods (four times finer).
+  bool linear_frequencies = false;
 };
 
 // One cell of a pattern, unpacked.
 struct Cell {
   uint16_t note_word = 0;  // the period (low 12 bits) and the high nibble of the sample number
   uint8_t note = 0;        // 0 = none, 1 + octave * 12 + semitone, or kNoteCut (not ProTracker)
-  uint8_t volume = 0;      // the volume column: 0 = none, 1..65 = volume 0..64
-  uint8_t sample = 0;      // 0 = none, 1..kMaxSamples
-  uint8_t effect = 0;      // 0x0..0xF; Scream Tracker's letters A..Z as 1..26
+  // The volume column: 0 = none, 1..65 = volume 0..64; FastTracker 2's byte as the file has it.
+  uint8_t volume = 0;
+  uint8_t sample = 0;  // 0 = none, 1..kMaxSamples (or the instrument)
+  uint8_t effect = 0;  // 0x0..0xF; Scream Tracker's letters A..Z as 1..26
   uint8_t parameter = 0;
   uint16_t Period() const { return note_word & 0xFFF; }
 };
 
 inline constexpr uint8_t kNoteCut = 254;
+inline constexpr uint8_t kNoteOff = 253;  // the key released
 inline constexpr int kUnpackedCellBytes = 5;
 
 struct Module {
@@ -79,12 +119,18 @@ struct Module {
   int restart_order = 0;  // where the song goes on after its last order
   int pattern_count = 0;
   int channel_count = 4;
+  // Rows each pattern holds in memory, and how many of them it plays (patterns the file does not
+  // hold play kRowsPerPattern empty rows).
+  int pattern_rows = kRowsPerPattern;
+  uint16_t rows_of_pattern[kMaxPatterns] = {};
   uint16_t panning[kMaxChannels] = {};  // each channel's place, kPanLeft..kPanRight
   // Saved with ProTracker's own "M.K." signature (the others come from other trackers).
   bool protracker_signature = false;
   // Songs from before the tracker timed ticks with its own timer read every Fxx as a speed.
   bool vblank_timing = false;
-  std::unique_ptr<uint8_t[]> patterns;  // pattern_count * PatternBytes()
+  std::unique_ptr<uint8_t[]> patterns;        // pattern_count * PatternBytes()
+  std::unique_ptr<Instrument[]> instruments;  // FastTracker 2's; cells name them 1..
+  int instrument_count = 0;
   // Every sample, then kSampleGuardBytes of zeros: as the mixer reads them, and (ProTracker
   // modules only) as the tracker's bytes.
   std::unique_ptr<int16_t[]> wide_sample_memory;
@@ -94,8 +140,11 @@ struct Module {
   // The cell at a row of the pattern an order plays; an order naming a pattern the file does not
   // hold plays as empty rows.
   Cell CellAt(int order, int row, int channel) const;
+  int RowsAt(int order) const {
+    return orders[order] < pattern_count ? rows_of_pattern[orders[order]] : kRowsPerPattern;
+  }
   size_t PatternBytes() const {
-    return static_cast<size_t>(kRowsPerPattern) * channel_count *
+    return static_cast<size_t>(pattern_rows) * channel_count *
            (rules.effects == EffectSet::kProTracker ? kCellBytes : kUnpackedCellBytes);
   }
 };
@@ -111,5 +160,6 @@ LoadError ParseModule(const uint8_t* data, size_t size, Module* module);
 // ParseModule drops on failure.
 LoadError ParseProTracker(const uint8_t* data, size_t size, Module& parsed);
 LoadError ParseScreamTracker(const uint8_t* data, size_t size, Module& parsed);
+LoadError ParseFastTracker(const uint8_t* data, size_t size, Module& parsed);
 
 }  // namespace velquor::music

@@ -84,7 +84,7 @@ Position Player::GetPosition() const {
 
 bool Player::SetPosition(Position position) {
   if (!Loaded() || position.order < 0 || position.order >= state_->module.order_count ||
-      position.row < 0 || position.row >= kRowsPerPattern) {
+      position.row < 0 || position.row >= state_->module.RowsAt(position.order)) {
     return false;
   }
   State& state = *state_;

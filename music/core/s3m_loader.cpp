@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "little_endian.h"
 #include "module.h"
 
 namespace velquor::music {
@@ -24,18 +25,6 @@ constexpr uint32_t kScreamClock = 14317056;
 constexpr uint8_t kFirstNonPcmSetting = 16;
 constexpr uint8_t kStereoBit = 0x80;
 constexpr uint8_t kReadPanningTable = 252;
-
-uint32_t Word(const uint8_t* p) {
-  return p[0] | (uint32_t{p[1]} << 8);
-}
-
-uint32_t Long(const uint8_t* p) {
-  return Word(p) | (Word(p + 2) << 16);
-}
-
-bool Holds(size_t size, size_t at, size_t count) {
-  return at <= size && count <= size - at;
-}
 
 // A sample header's place in the file and what it says, fitted to what the file holds.
 struct SampleSource {

@@ -70,34 +70,6 @@ int Clamp(int value, int low, int high) {
   return value < low ? low : value > high ? high : value;
 }
 
-// Qxy: what each x does to the volume at a retrigger.
-int RetriggerVolume(int volume, int change) {
-  static const int8_t kSteps[16] = {0, -1, -2, -4, -8, -16, 0, 0, 0, 1, 2, 4, 8, 16, 0, 0};
-  switch (change) {
-    case 6:
-      return volume * 2 / 3;
-    case 7:
-      return volume / 2;
-    case 14:
-      return volume * 3 / 2;
-    case 15:
-      return volume * 2;
-    default:
-      return volume + kSteps[change];
-  }
-}
-
-// Starts a sample from its beginning: through to its loop's end and on round the loop, or once.
-void StartSample(const Module& module, uint8_t number, Voice& voice) {
-  const Sample& sample = module.samples[number - 1];
-  const bool loops = sample.loop_length > 0;
-  voice.stream.next =
-      Block{sample.start, loops ? sample.loop_start + sample.loop_length : sample.length, number};
-  voice.Start();
-  voice.stream.next =
-      loops ? Block{sample.start + sample.loop_start, sample.loop_length, number} : Block{};
-}
-
 }  // namespace
 
 void Sequencer::ScreamRow(Channel& channel, Voice& voice, int index) {
@@ -196,16 +168,8 @@ void Sequencer::ScreamTrigger(Channel& channel, Voice& voice, const Cell& cell) 
     const uint8_t effect = channel.command >> 8;
     channel.pitch_target = period;
     if ((effect != kTonePortamento && effect != kPortamentoVolume) || !voice.stream.running) {
-      StartSample(*module_, channel.sample, voice);
-      if (effect == kOffset) {
-        if ((channel.command & 0xFF) != 0) channel.offset_memory = channel.command & 0xFF;
-        const uint32_t offset = uint32_t{channel.offset_memory} << 8;
-        if (offset < voice.stream.playing.length) {
-          voice.stream.position = uint64_t{offset} << 32;
-        } else {
-          voice.Stop();
-        }
-      }
+      StartSample(module_->samples[channel.sample - 1], channel.sample, voice);
+      if (effect == kOffset) StartAtOffset(channel, voice);
       channel.pitch = period;
       if ((channel.wave_control & 0x04) == 0) channel.vibrato_position = 0;
       if ((channel.wave_control & 0x40) == 0) channel.tremolo_position = 0;
@@ -309,7 +273,8 @@ void Sequencer::ScreamTick(Channel& channel, Voice& voice) {
         channel.retrigger_ticks = 0;
         channel.volume = Clamp(RetriggerVolume(channel.volume, high), 0, 64);
         volume = channel.volume;
-        if (channel.has_sample) StartSample(*module_, channel.sample, voice);
+        if (channel.has_sample)
+          StartSample(module_->samples[channel.sample - 1], channel.sample, voice);
       }
       break;
     case kTremolo: {

@@ -51,9 +51,36 @@ int Sequencer::FirstPlayedOrderFrom(int order) const {
   return order;
 }
 
+void StartSample(const Sample& sample, uint8_t number, Voice& voice) {
+  const bool loops = sample.loop_length > 0;
+  voice.stream.next =
+      Block{sample.start, loops ? sample.loop_start + sample.loop_length : sample.length, number};
+  voice.Start();
+  voice.stream.next =
+      loops ? Block{sample.start + sample.loop_start, sample.loop_length, number} : Block{};
+}
+
+int RetriggerVolume(int volume, int change) {
+  static const int8_t kSteps[16] = {0, -1, -2, -4, -8, -16, 0, 0, 0, 1, 2, 4, 8, 16, 0, 0};
+  switch (change) {
+    case 6:
+      return volume * 2 / 3;
+    case 7:
+      return volume / 2;
+    case 14:
+      return volume * 3 / 2;
+    case 15:
+      return volume * 2;
+    default:
+      return volume + kSteps[change];
+  }
+}
+
 void Sequencer::ChannelTick(int index, Voice* voices) {
   if (module_->rules.effects == EffectSet::kScreamTracker) {
     ScreamTick(channels_[index], voices[index]);
+  } else if (module_->rules.effects == EffectSet::kFastTracker) {
+    FastTick(channels_[index], voices[index]);
   } else {
     TickEffects(channels_[index], voices[index]);
   }
@@ -72,13 +99,15 @@ void Sequencer::JumpTo(Position position) {
 }
 
 void Sequencer::ForgetPlayedRows() {
-  for (uint64_t& rows : played_rows_) rows = 0;
+  for (auto& rows : played_rows_) {
+    for (uint64_t& bits : rows) bits = 0;
+  }
   play_log_length_ = 0;
   wrapped_ = false;
 }
 
 bool Sequencer::RowPlayed(int order, int row) const {
-  return (played_rows_[order] >> row) & 1;
+  return (played_rows_[order][row / 64] >> (row % 64)) & 1;
 }
 
 TickEvent Sequencer::Tick(Voice* voices) {
@@ -103,8 +132,10 @@ TickEvent Sequencer::Tick(Voice* voices) {
   if (delay_left_ == 0) {
     event.new_row = true;
     played_ = Position{order_, row_};
-    played_rows_[order_] |= uint64_t{1} << row_;
-    play_log_[play_log_length_++] = static_cast<uint16_t>(order_ * kRowsPerPattern + row_);
+    played_rows_[order_][row_ / 64] |= uint64_t{1} << (row_ % 64);
+    if (play_log_length_ < static_cast<int>(sizeof(play_log_) / sizeof(play_log_[0]))) {
+      play_log_[play_log_length_++] = static_cast<uint16_t>(order_ * kMaxRows + row_);
+    }
     if (stop_pending_) {
       for (int i = 0; i < module_->channel_count; ++i) voices[i].Stop();
     }
@@ -112,6 +143,10 @@ TickEvent Sequencer::Tick(Voice* voices) {
     for (int i = 0; i < module_->channel_count; ++i) {
       if (module_->rules.effects == EffectSet::kScreamTracker) {
         ScreamRow(channels_[i], voices[i], i);
+        continue;
+      }
+      if (module_->rules.effects == EffectSet::kFastTracker) {
+        FastRow(channels_[i], voices[i], i);
         continue;
       }
       ReadRow(channels_[i], voices[i], i);
@@ -134,7 +169,7 @@ TickEvent Sequencer::Tick(Voice* voices) {
     break_row_ = 0;
     loop_jump_ = false;
   }
-  if (row_ >= kRowsPerPattern || position_jump_) NextPosition();
+  if (row_ >= module_->RowsAt(order_) || position_jump_) NextPosition();
   return event;
 }
 
@@ -152,6 +187,8 @@ void Sequencer::NextPosition() {
     wrapped_ = true;
   }
   order_ = next;
+  // A break to a row the next pattern does not have starts it from the top.
+  if (row_ >= module_->RowsAt(order_)) row_ = 0;
 }
 
 void Sequencer::ReadRow(Channel& channel, Voice& voice, int index) {
@@ -410,10 +447,11 @@ void Sequencer::PatternLoop(Channel& channel, int count) {
   loop_jump_ = true;
   // Everything played since the loop's start is about to be played again on purpose, not
   // because the song came round: even rows of other orders that a break in the loop led to.
-  const uint16_t loop_start = static_cast<uint16_t>(order_ * kRowsPerPattern + channel.loop_row);
+  const uint16_t loop_start = static_cast<uint16_t>(order_ * kMaxRows + channel.loop_row);
   while (play_log_length_ > 0) {
     const uint16_t entry = play_log_[--play_log_length_];
-    played_rows_[entry / kRowsPerPattern] &= ~(uint64_t{1} << (entry % kRowsPerPattern));
+    const int row = entry % kMaxRows;
+    played_rows_[entry / kMaxRows][row / 64] &= ~(uint64_t{1} << (row % 64));
     if (entry == loop_start) break;
   }
 }
@@ -448,6 +486,16 @@ void Sequencer::SampleOffset(Channel& channel) {
     channel.start += uint32_t{offset_words} * 2;
   } else {
     channel.length = 1;
+  }
+}
+
+void Sequencer::StartAtOffset(Channel& channel, Voice& voice) {
+  if (channel.parameter() != 0) channel.offset_memory = channel.parameter();
+  const uint32_t offset = uint32_t{channel.offset_memory} << 8;
+  if (offset < voice.stream.playing.length) {
+    voice.stream.position = uint64_t{offset} << 32;
+  } else {
+    voice.Stop();
   }
 }
 

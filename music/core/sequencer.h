@@ -20,6 +20,12 @@
 namespace velquor::music {
 
 inline constexpr int kDefaultSpeed = 6;
+
+// Starts a sample from its beginning: through to its loop's end and on round the loop, or once.
+// `number` names it for those who look at the voice (0 for none).
+void StartSample(const Sample& sample, uint8_t number, Voice& voice);
+// What a retrigger's x (0..15) does to a volume, as the PC trackers' Qxy and Rxy have it.
+int RetriggerVolume(int volume, int change);
 inline constexpr int kDefaultTempo = 125;
 
 struct TickEvent {
@@ -91,6 +97,28 @@ class Sequencer {
     int32_t pitch_target = 0;
     Cell delayed;  // the cell an SDx note delay holds back
 
+    // FastTracker 2's instruments and effects. The pitch is `pitch` in its periods, aimed at
+    // `pitch_target` by tone portamento.
+    struct Fast {
+      const Instrument* instrument = nullptr;  // of the note playing
+      const Sample* sample = nullptr;
+      uint8_t instrument_number = 0;  // the last one named
+      int pan = 128;                  // 0..255
+      bool key_off = false;
+      int fadeout = 0;  // 0..32768, while the key is released
+      uint16_t volume_tick = 0;
+      uint16_t panning_tick = 0;
+      uint16_t auto_vibrato_depth = 0;  // grows with the sweep, 256ths
+      uint8_t auto_vibrato_position = 0;
+      uint8_t volume_column = 0;
+      uint8_t porta_up = 0, porta_down = 0, fine_up = 0, fine_down = 0;
+      uint8_t extra_fine_up = 0, extra_fine_down = 0;
+      uint8_t volume_slide = 0, fine_volume_up = 0, fine_volume_down = 0;
+      uint8_t global_slide = 0, pan_slide = 0, retrigger = 0, tremor = 0;
+      uint8_t vibrato_speed = 0, vibrato_depth = 0, tremolo_speed = 0, tremolo_depth = 0;
+      bool tremor_on = true;
+    } fast;
+
     uint8_t effect() const { return (command >> 8) & 0xF; }
     uint8_t parameter() const { return command & 0xFF; }
     Block TriggerBlock() const;
@@ -114,9 +142,19 @@ class Sequencer {
   void ScreamTrigger(Channel& channel, Voice& voice, const Cell& cell);
   void ScreamVolumeSlide(Channel& channel, uint8_t parameter);
   void ScreamOutput(Voice& voice, int pitch, int volume) const;
+  void FastRow(Channel& channel, Voice& voice, int index);
+  void FastNote(Channel& channel, Voice& voice, const Cell& cell);
+  void FastTrigger(Channel& channel, Voice& voice, int note);
+  void FastVolumeColumn(Channel& channel, bool first_tick);
+  void FastRowEffect(Channel& channel, Voice& voice);
+  void FastTick(Channel& channel, Voice& voice);
+  void FastOutput(Channel& channel, Voice& voice, int32_t pitch, int volume);
   void ChannelTick(int index, Voice* voices);
   int FirstPlayedOrderFrom(int order) const;
   void SampleOffset(Channel& channel);
+  // The PC trackers' offset: the note just started jumps 256 frames per unit of the parameter
+  // (or of the last one given) into its sample, and stops if that is past the end.
+  static void StartAtOffset(Channel& channel, Voice& voice);
   void InvertLoop(Channel& channel);
   void SetSpeed(Channel& channel);
   void NextPosition();
@@ -144,9 +182,10 @@ class Sequencer {
   bool stop_on_jump_ = false;
   bool stop_pending_ = false;
   Position played_;
-  uint64_t played_rows_[kMaxOrders] = {};  // one bit per row
+  uint64_t played_rows_[kMaxOrders][kMaxRows / 64] = {};  // one bit per row
   // The rows marked played, in the order they were played, so that a pattern loop can take
-  // back everything played since its start.
+  // back everything played since its start (as many as 256 orders of 64 rows hold; a longer
+  // song's loops take back what the log still holds).
   uint16_t play_log_[kMaxOrders * kRowsPerPattern];
   int play_log_length_ = 0;
 };

@@ -7,8 +7,15 @@ namespace velquor::music {
 namespace {
 
 // Twice the rows 128 orders of 64 rows hold without loops (all a ProTracker song can hold; as
-// many as 256 orders hold once); a song whose loops never end still gets an answer.
+// many as 256 orders hold once), or twice a longer song's own rows; a song whose loops never end
+// still gets an answer.
 constexpr int kRowLimit = 128 * kRowsPerPattern * 2;
+
+int RowLimit(const Module& module) {
+  int rows = 0;
+  for (int order = 0; order < module.order_count; ++order) rows += module.RowsAt(order);
+  return 2 * rows > kRowLimit ? 2 * rows : kRowLimit;
+}
 constexpr uint64_t kTenMinutes = uint64_t{kSampleRate} * 600;
 
 }  // namespace
@@ -21,7 +28,8 @@ uint64_t SongLengthInFrames(const Module& module) {
   TickClock clock;
   uint64_t frames = 0;
   int rows = 0;
-  while (rows < kRowLimit) {
+  const int limit = RowLimit(module);
+  while (rows < limit) {
     const TickEvent event = sequencer.Tick(voices);
     if (event.song_end) break;
     if (event.new_row) ++rows;

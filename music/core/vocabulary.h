@@ -14,6 +14,8 @@ inline constexpr int kMaxChannels = 32;
 inline constexpr int kSamples = 31;     // in a ProTracker module
 inline constexpr int kMaxSamples = 99;  // in any module
 inline constexpr int kRowsPerPattern = 64;
+inline constexpr int kMaxRows = 256;  // in a FastTracker 2 pattern
+inline constexpr int kMaxPatterns = 256;
 // Entries a song's order list may hold (ProTracker's files have room for 128 of them).
 inline constexpr int kMaxOrders = 256;
 

@@ -61,6 +61,8 @@ struct Voice {
   uint16_t period = 0;
   uint8_t volume = 0;
   uint16_t pan = 0;  // 0 (hard left) .. 256 (hard right)
+  // Formats that tune in frames a second rather than in periods: 256ths of one.
+  uint32_t frequency = 0;
 
   // Mixer state.
   uint64_t step = 0;  // bytes per output frame at the period last mixed

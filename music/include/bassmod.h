@@ -11,6 +11,16 @@
  *   volume slides and Amiga limits flags; effects A to L, O, Q to V and X (of S: S3, S4, S8 and
  *   SB to SE) with Scream Tracker's shared effect memory; orders marked "+++" are passed over and
  *   "---" ends the song. Titles have up to 28 characters.
+ * - FastTracker 2 modules ("Extended Module: " at the start; versions 0x0104, 0x0103 and 0x0102):
+ *   up to 32 channels, all in the middle until a sample or an effect places them; patterns of 1
+ *   to 256 rows (positions and position syncs name rows up to the pattern's own last); the
+ *   restart position, where a looping song goes on; instruments with up to 16 samples chosen by
+ *   the note, volume and panning envelopes with sustain points and loops, a fade after the key
+ *   is released (note off, Kxx) and an auto-vibrato; 8- and 16-bit samples, forward and ping-pong
+ *   loops; the linear and the Amiga frequency tables; the volume column; effects 0 to F, E1 to
+ *   EE, G, H, K, L, P, R, T, X1 and X2, each slide with its own memory. Titles have up to 20
+ *   characters. Left as the tracker did them differently for now: its arpeggio order past tick
+ *   15, its square-root pan law, and some of its pattern loop and retrigger quirks.
  * Every format is played by the same sequencer and mixer, resampled with linear interpolation
  * (as Scream Tracker sounded through a Gravis Ultrasound; its Sound Blaster driver did not
  * interpolate, but the smoother sound is what most of its music was heard with). This header is
@@ -159,7 +169,8 @@ BASSMOD_DECLARE(const char*, BASSMOD_MusicGetName, (void))
 BASSMOD_DECLARE(uint32_t, BASSMOD_MusicGetLength, (BASSMOD_BOOL playlen))
 
 /* The position now playing: order in the low word; in the high word the row times the position
- * scaler plus how far into the row the music is, in scaler units. 0xFFFFFFFF: HANDLE. */
+ * scaler plus how far into the row the music is, in scaler units (at most 0xFFFF: on rows past
+ * the 64th of a long pattern a large scaler stops there). 0xFFFFFFFF: HANDLE. */
 BASSMOD_DECLARE(uint32_t, BASSMOD_MusicGetPosition, (void))
 
 /* Jumps to BASSMOD_POSITION(order, row); playing goes on there. FALSE: HANDLE, POSITION. */

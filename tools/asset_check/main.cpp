@@ -50,7 +50,8 @@ std::string CheckModule(const std::vector<uint8_t>& bytes) {
     case velquor::music::LoadError::kNone:
       return "";
     case velquor::music::LoadError::kUnknownFormat:
-      return "not a module the music library plays: it needs Scream Tracker's SCRM at byte 44, "
+      return "not a module the music library plays: it needs FastTracker 2's \"Extended Module: \" "
+             "at its start, Scream Tracker's SCRM at byte 44, "
              "or the 1084-byte header with a signature at byte 1080 (M.K., M!K!, FLT4, 4CHN, "
              "xCHN, xxCH, xxCN, FLT8, CD81, OKTA, OCTA)";
     case velquor::music::LoadError::kTruncated:

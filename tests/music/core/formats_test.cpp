@@ -126,7 +126,36 @@ TEST_P(Formats, AgreeWithTheReference) {
   }
 }
 
-constexpr const char* kNoXm = "XM (FastTracker 2) is not played yet: refused as an unknown format";
+constexpr const char* kXmArpeggio =
+    "FT2 steps an arpeggio by its count-down tick counter (odd past tick 15) and clamps it at the "
+    "top note; we step by the tick since the row and do not clamp";
+constexpr const char* kXmPatternLoop =
+    "FT2's pattern loop (the loop row kept into the next pattern, loops beside breaks and jumps, "
+    "nested and endless loops): our rows differ from the reference's";
+constexpr const char* kXmRowDelays =
+    "FT2 replays a delayed row's notes, note delays and retriggers on each repeat its own way; our "
+    "rows or loudness differ";
+constexpr const char* kXmPanning =
+    "FT2's panning (its square-root pan law, pan memory, pan slides by 0 and the pan envelope "
+    "after release): the sides' loudness differs";
+constexpr const char* kXmWaves =
+    "FT2's vibrato and tremolo waves (its ramp and square, tremolo beside vibrato, the doubled "
+    "vibrato) and tremor counting are not followed exactly";
+constexpr const char* kXmPortamento =
+    "FT2's tone portamento (its target kept after a note off or a sample change, shared memories, "
+    "the direction's reset and the old sample's place) is not followed";
+constexpr const char* kXmRetrigger =
+    "FT2's retriggers (E9x on the first tick, Rxy's volume and counting across rows) are not "
+    "followed";
+constexpr const char* kXmPitch =
+    "FT2's pitch at the edges (its finetune and frequency precision, the lowest note, glissando, "
+    "frequencies wrapping past the top, ping-pong loop positions) differs";
+constexpr const char* kXmKeyOff =
+    "FT2's released keys beside a new instrument or a fade without an envelope, and Lxx's envelope "
+    "position, are not followed exactly";
+constexpr const char* kXmGlobalVolume =
+    "FT2 applies a global volume change only to channels whose volume changes after it; we apply "
+    "it to every channel at once";
 constexpr const char* kNoIt = "IT (Impulse Tracker) is not played: refused as an unknown format";
 constexpr const char* kAdlib =
     "AdLib (OPL) instruments are not played: a module with only AdLib channels is refused";
@@ -135,90 +164,90 @@ constexpr const char* kTickDelay =
 constexpr const char* kNoMtm = "MTM is not played yet: refused as an unknown format";
 
 const FormatCase kCases[] = {
-    {"xm-quirks/3xx-no-old-samp-noft.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/3xx-no-old-samp.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/3xxins.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/ArpSlide.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/ArpSlide_old.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/Arpeggio.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/ArpeggioClamp.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/ArpeggioClamp_old.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/AutoVibratoSweepKeyOff.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/BidiPrecision.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/DelayCombination.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/DelayVolume.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/E90.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/EnvLoops.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/EnvOff.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/FT2PanLaw.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/FineVol-LinkMem.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/Finetune-Precision.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/FreqWraparound.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/Glissando.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/GlobalVolume.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/KeyOff2.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/NoteLimit.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/NoteLimit2.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/NoteOff.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/NoteOff2.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/NoteOffFade.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/NoteOffFadeNoEnv.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/NoteOffInstrChange.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/NoteOffVolume.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/Off-Porta.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/OffDelay.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/OffsetRange.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/PanMemory.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/PanMemory2.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/PanOff.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/PanSlideMem.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/PanSlideZero.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/PanSustainRelease.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/PatLoop-Break.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/PatLoop-Infinite.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/PatLoop-Jumps.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/PatLoop-Nested.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/PatLoop-Overflow.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/PatLoop-Various.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/PatLoop-Weird.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/PatternDelay-NoteDelay.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/PatternDelays.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/PatternDelaysRetrig.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/Pickup.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/Porta-LinkMem.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/Porta-LinkMem_old.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/Porta-Pickup.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/PortaDelay.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/PortaJustStoppedNote.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/PortaResetDirection.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/RetrigFade.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/RetrigTick0.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/SampleChange.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/SamplePortaInInstrument.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/SetEnvPos.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/TonePortamentoMemory.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/TremoloVibrato.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/TremoloWaveforms.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/Tremor.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/TremorInstr.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/TremorRecover.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/VibratoCombinations.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/VibratoDouble.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/VibratoWaveforms.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/VolColDelay.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/delay1.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/delay2.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/delay3.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/delaycut.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/envretrig.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/finetune.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/key_off.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/keyoff+instr.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/lowest.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/pathead.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/porta-delay.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/porta-offset.xm", Expect::kLeft, kNoXm},
-    {"xm-quirks/retrig.xm", Expect::kLeft, kNoXm},
+    {"xm-quirks/3xx-no-old-samp-noft.xm", Expect::kLeft, kXmPortamento},
+    {"xm-quirks/3xx-no-old-samp.xm", Expect::kLeft, kXmPortamento},
+    {"xm-quirks/3xxins.xm", Expect::kMatches, ""},
+    {"xm-quirks/ArpSlide.xm", Expect::kLeft, kXmArpeggio},
+    {"xm-quirks/ArpSlide_old.xm", Expect::kLeft, kXmArpeggio},
+    {"xm-quirks/Arpeggio.xm", Expect::kLeft, kXmArpeggio},
+    {"xm-quirks/ArpeggioClamp.xm", Expect::kLeft, kXmArpeggio},
+    {"xm-quirks/ArpeggioClamp_old.xm", Expect::kLeft, kXmArpeggio},
+    {"xm-quirks/AutoVibratoSweepKeyOff.xm", Expect::kMatches, ""},
+    {"xm-quirks/BidiPrecision.xm", Expect::kLeft, kXmPitch},
+    {"xm-quirks/DelayCombination.xm", Expect::kMatches, ""},
+    {"xm-quirks/DelayVolume.xm", Expect::kMatches, ""},
+    {"xm-quirks/E90.xm", Expect::kLeft, kXmRetrigger},
+    {"xm-quirks/EnvLoops.xm", Expect::kMatches, ""},
+    {"xm-quirks/EnvOff.xm", Expect::kMatches, ""},
+    {"xm-quirks/FT2PanLaw.xm", Expect::kMatches, ""},
+    {"xm-quirks/FineVol-LinkMem.xm", Expect::kMatches, ""},
+    {"xm-quirks/Finetune-Precision.xm", Expect::kLeft, kXmPitch},
+    {"xm-quirks/FreqWraparound.xm", Expect::kLeft, kXmPitch},
+    {"xm-quirks/Glissando.xm", Expect::kLeft, kXmPitch},
+    {"xm-quirks/GlobalVolume.xm", Expect::kLeft, kXmGlobalVolume},
+    {"xm-quirks/KeyOff2.xm", Expect::kMatches, ""},
+    {"xm-quirks/NoteLimit.xm", Expect::kMatches, ""},
+    {"xm-quirks/NoteLimit2.xm", Expect::kMatches, ""},
+    {"xm-quirks/NoteOff.xm", Expect::kMatches, ""},
+    {"xm-quirks/NoteOff2.xm", Expect::kMatches, ""},
+    {"xm-quirks/NoteOffFade.xm", Expect::kMatches, ""},
+    {"xm-quirks/NoteOffFadeNoEnv.xm", Expect::kLeft, kXmKeyOff},
+    {"xm-quirks/NoteOffInstrChange.xm", Expect::kLeft, kXmKeyOff},
+    {"xm-quirks/NoteOffVolume.xm", Expect::kMatches, ""},
+    {"xm-quirks/Off-Porta.xm", Expect::kLeft, kXmPortamento},
+    {"xm-quirks/OffDelay.xm", Expect::kMatches, ""},
+    {"xm-quirks/OffsetRange.xm", Expect::kMatches, ""},
+    {"xm-quirks/PanMemory.xm", Expect::kLeft, kXmPanning},
+    {"xm-quirks/PanMemory2.xm", Expect::kLeft, kXmPanning},
+    {"xm-quirks/PanOff.xm", Expect::kMatches, ""},
+    {"xm-quirks/PanSlideMem.xm", Expect::kLeft, kXmPanning},
+    {"xm-quirks/PanSlideZero.xm", Expect::kLeft, kXmPanning},
+    {"xm-quirks/PanSustainRelease.xm", Expect::kLeft, kXmPanning},
+    {"xm-quirks/PatLoop-Break.xm", Expect::kLeft, kXmPatternLoop},
+    {"xm-quirks/PatLoop-Infinite.xm", Expect::kLeft, kXmPatternLoop},
+    {"xm-quirks/PatLoop-Jumps.xm", Expect::kLeft, kXmPatternLoop},
+    {"xm-quirks/PatLoop-Nested.xm", Expect::kLeft, kXmPatternLoop},
+    {"xm-quirks/PatLoop-Overflow.xm", Expect::kMatches, ""},
+    {"xm-quirks/PatLoop-Various.xm", Expect::kLeft, kXmPatternLoop},
+    {"xm-quirks/PatLoop-Weird.xm", Expect::kLeft, kXmPatternLoop},
+    {"xm-quirks/PatternDelay-NoteDelay.xm", Expect::kLeft, kXmRowDelays},
+    {"xm-quirks/PatternDelays.xm", Expect::kLeft, kXmRowDelays},
+    {"xm-quirks/PatternDelaysRetrig.xm", Expect::kLeft, kXmRowDelays},
+    {"xm-quirks/Pickup.xm", Expect::kMatches, ""},
+    {"xm-quirks/Porta-LinkMem.xm", Expect::kLeft, kXmPortamento},
+    {"xm-quirks/Porta-LinkMem_old.xm", Expect::kMatches, ""},
+    {"xm-quirks/Porta-Pickup.xm", Expect::kMatches, ""},
+    {"xm-quirks/PortaDelay.xm", Expect::kLeft, kXmRowDelays},
+    {"xm-quirks/PortaJustStoppedNote.xm", Expect::kMatches, ""},
+    {"xm-quirks/PortaResetDirection.xm", Expect::kLeft, kXmPortamento},
+    {"xm-quirks/RetrigFade.xm", Expect::kLeft, kXmRetrigger},
+    {"xm-quirks/RetrigTick0.xm", Expect::kLeft, kXmRetrigger},
+    {"xm-quirks/SampleChange.xm", Expect::kLeft, kXmPortamento},
+    {"xm-quirks/SamplePortaInInstrument.xm", Expect::kLeft, kXmPortamento},
+    {"xm-quirks/SetEnvPos.xm", Expect::kLeft, kXmKeyOff},
+    {"xm-quirks/TonePortamentoMemory.xm", Expect::kLeft, kXmPortamento},
+    {"xm-quirks/TremoloVibrato.xm", Expect::kLeft, kXmWaves},
+    {"xm-quirks/TremoloWaveforms.xm", Expect::kLeft, kXmWaves},
+    {"xm-quirks/Tremor.xm", Expect::kLeft, kXmWaves},
+    {"xm-quirks/TremorInstr.xm", Expect::kLeft, kXmWaves},
+    {"xm-quirks/TremorRecover.xm", Expect::kLeft, kXmWaves},
+    {"xm-quirks/VibratoCombinations.xm", Expect::kLeft, kXmWaves},
+    {"xm-quirks/VibratoDouble.xm", Expect::kLeft, kXmWaves},
+    {"xm-quirks/VibratoWaveforms.xm", Expect::kLeft, kXmWaves},
+    {"xm-quirks/VolColDelay.xm", Expect::kMatches, ""},
+    {"xm-quirks/delay1.xm", Expect::kMatches, ""},
+    {"xm-quirks/delay2.xm", Expect::kLeft, kXmRowDelays},
+    {"xm-quirks/delay3.xm", Expect::kMatches, ""},
+    {"xm-quirks/delaycut.xm", Expect::kMatches, ""},
+    {"xm-quirks/envretrig.xm", Expect::kMatches, ""},
+    {"xm-quirks/finetune.xm", Expect::kLeft, kXmPitch},
+    {"xm-quirks/key_off.xm", Expect::kMatches, ""},
+    {"xm-quirks/keyoff+instr.xm", Expect::kLeft, kXmKeyOff},
+    {"xm-quirks/lowest.xm", Expect::kLeft, kXmPitch},
+    {"xm-quirks/pathead.xm", Expect::kMatches, ""},
+    {"xm-quirks/porta-delay.xm", Expect::kLeft, kXmRowDelays},
+    {"xm-quirks/porta-offset.xm", Expect::kMatches, ""},
+    {"xm-quirks/retrig.xm", Expect::kLeft, kXmRetrigger},
     {"s3m-quirks/AdlibZeroVolumeNote.s3m", Expect::kLeft, kAdlib},
     {"s3m-quirks/AmigaLimits.s3m", Expect::kMatches, ""},
     {"s3m-quirks/FreqLimits.s3m", Expect::kMatches, ""},
@@ -262,7 +291,7 @@ const FormatCase kCases[] = {
     {"format-oddities/load_mtm_channels_bound.mtm", Expect::kRefused, ""},
     {"format-oddities/load_s3m_invalid_sample_size.s3m", Expect::kMatches, ""},
     {"format-oddities/load_s3m_invalid_sample_size2.s3m", Expect::kMatches, ""},
-    {"format-oddities/load_xm_invalid_comment_length.xm", Expect::kRefused, ""},
+    {"format-oddities/load_xm_invalid_comment_length.xm", Expect::kMatches, ""},
     {"format-oddities/load_xm_invalid_instsize.xm", Expect::kRefused, ""},
     {"format-oddities/load_xm_invalid_pattern_length.xm", Expect::kRefused, ""},
     {"format-oddities/load_xm_orders_mismatch.xm", Expect::kRefused, ""},
@@ -288,19 +317,23 @@ const FormatCase kCases[] = {
     {"format-oddities/play_s3m_low_period_vibrato.s3m", Expect::kLeft,
      "vibrato at the lowest period: loudness correlates 0.88 with the reference, under the 0.9 "
      "asked"},
-    {"format-oddities/play_xm_bad_env_sustain.xm", Expect::kRefused, ""},
+    {"format-oddities/play_xm_bad_env_sustain.xm", Expect::kMatches, ""},
     {"format-oddities/play_xm_bad_instrument.xm", Expect::kRefused, ""},
-    {"format-oddities/play_xm_vol_env_clamp.xm", Expect::kRefused, ""},
+    {"format-oddities/play_xm_vol_env_clamp.xm", Expect::kMatches, ""},
     {"other-formats-songs/4th_Symmetriad.it", Expect::kLeft, kNoIt},
     {"other-formats-songs/Fight2.it", Expect::kLeft, kNoIt},
-    {"other-formats-songs/dontyou.xm", Expect::kLeft, kNoXm},
+    {"other-formats-songs/dontyou.xm", Expect::kLeft,
+     "loudness correlates 0.83 with the reference, under the 0.9 asked: the effects above that "
+     "are not followed yet"},
     {"other-formats-songs/fall1.mtm", Expect::kLeft, kNoMtm},
     {"other-formats-songs/inside_out.s3m", Expect::kMatches, ""},
     {"other-formats-songs/mm2flash.s3m", Expect::kLeft,
      "its samples are packed with ModPlug's 4-bit ADPCM (packing 4), which we do not unpack: they "
      "stay silent"},
-    {"other-formats-songs/roadblas.xm", Expect::kLeft, kNoXm},
-    {"other-formats-songs/xyce-dans_la_rue.xm", Expect::kLeft, kNoXm},
+    {"other-formats-songs/roadblas.xm", Expect::kLeft,
+     "its rows drift from the reference's: a pattern loop or delay the song uses is not followed "
+     "yet"},
+    {"other-formats-songs/xyce-dans_la_rue.xm", Expect::kMatches, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Shared, Formats, ::testing::ValuesIn(kCases),

@@ -5,6 +5,7 @@
 
 #include "module_builder.h"
 #include "s3m_builder.h"
+#include "xm_builder.h"
 
 using velquor::music::testing::ModuleBuilder;
 using velquor::music::testing::NoteEntry;
@@ -12,6 +13,9 @@ using velquor::music::testing::S3mBuilder;
 using velquor::music::testing::S3mCell;
 using velquor::music::testing::S3mSample;
 using velquor::music::testing::SampleSetup;
+using velquor::music::testing::XmBuilder;
+using velquor::music::testing::XmCell;
+using velquor::music::testing::XmInstrument;
 
 namespace {
 
@@ -99,6 +103,43 @@ int main(int argc, char** argv) {
                                            .Note(1, 5, 4, S3mCell{0, 0, -1, 'E', 0xF2})
                                            .Note(1, 6, 5, S3mCell{0, 0, -1, 'T', 0x50})
                                            .Build());
+  constexpr int kXmC4 = velquor::music::testing::kXmC4;
+  XmInstrument enveloped{.length = 100, .loop_start = 10, .loop_length = 90, .ping_pong = true};
+  enveloped.volume_envelope = {{0, 64}, {8, 32}, {16, 48}, {40, 0}};
+  enveloped.sustain = 2;
+  enveloped.fadeout = 1024;
+  enveloped.vibrato_depth = 8;
+  enveloped.vibrato_rate = 16;
+  enveloped.vibrato_sweep = 4;
+  ok &= Write(folder + "/instruments.xm",
+              XmBuilder()
+                  .Channels(6)
+                  .Orders({0, 1, 0}, 1)
+                  .Rows(1, 24)
+                  .Instrument(1, enveloped)
+                  .Instrument(2, XmInstrument{.length = 64,
+                                              .volume = 40,
+                                              .sixteen_bit = true,
+                                              .fine_tune = -16,
+                                              .relative_note = 12})
+                  .Note(0, 0, 0, XmCell{kXmC4, 1, 0x40, 0xA, 0x02})
+                  .Note(0, 1, 1, XmCell{kXmC4 + 7, 2, 0x65, 0x3, 0x08})
+                  .Note(0, 2, 2, XmCell{kXmC4, 1, 0xB4, 0x4, 0x46})
+                  .Note(0, 3, 3, XmCell{kXmC4, 2, 0xC8, 27, 0x93})  // Rxy
+                  .Note(0, 4, 4, XmCell{kXmC4, 1, 0xF2, 0x0, 0x37})
+                  .Note(0, 5, 5, XmCell{kXmC4, 1, 0x90, 0x9, 0x01})
+                  .Note(0, 8, 0, XmCell{velquor::music::testing::kXmKeyOff})
+                  .Note(0, 9, 1, XmCell{0, 0, 0, 20, 0x03})   // Kxx
+                  .Note(0, 10, 2, XmCell{0, 0, 0, 21, 0x05})  // Lxx
+                  .Note(0, 11, 3, XmCell{0, 0, 0, 17, 0x0F})  // Hxy
+                  .Note(1, 0, 0, XmCell{0, 0, 0, 0xE, 0x60})
+                  .Note(1, 2, 1, XmCell{0, 0, 0, 0xE, 0x62})
+                  .Note(1, 3, 2, XmCell{0, 0, 0, 0xE, 0xE1})
+                  .Note(1, 4, 3, XmCell{0, 0, 0, 29, 0x21})  // Txy
+                  .Note(1, 5, 4, XmCell{0, 0, 0, 33, 0x12})  // X1y
+                  .Note(1, 6, 5, XmCell{0, 0, 0, 25, 0x40})  // Pxy
+                  .Note(1, 20, 0, XmCell{0, 0, 0, 0xD, 0x10})
+                  .Build());
   if (!ok) std::fprintf(stderr, "could not write the corpus into %s\n", folder.c_str());
   return ok ? 0 : 1;
 }

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The real build with a Scream Tracker 3 module of the tests' own making in place of the intro's
-# tune: the build accepts it, and the capture command's music is not silent and comes round
-# exactly (the second pass of the song is the first again, byte for byte).
-#   intro_plays_own_s3m.sh SOURCE_DIR WRITE_INTRO_S3M
+# The real build with a module of the tests' own making (Scream Tracker 3 or FastTracker 2) in
+# place of the intro's tune: the build accepts it, and the capture command's music is not silent
+# and comes round exactly (the second pass of the song is the first again, byte for byte).
+#   intro_plays_own_tune.sh SOURCE_DIR WRITE_INTRO_TUNE s3m|xm
 set -uo pipefail
 source_dir=$1
 writer=$2
+format=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -14,10 +15,10 @@ fail() {
   exit 1
 }
 
-frames=$("$writer" "$work/tune.s3m") || fail "the tune could not be written"
+frames=$("$writer" "$format" "$work/tune.$format") || fail "the tune could not be written"
 # Without optimisation: the build is what takes the time, and the capture needs no speed.
 cmake -S "$source_dir" -B "$work/build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE= \
-  -DVELQUOR_BACKEND=headless -DVELQUOR_TESTS=ON "-DVELQUOR_MODULE=$work/tune.s3m" \
+  -DVELQUOR_BACKEND=headless -DVELQUOR_TESTS=ON "-DVELQUOR_MODULE=$work/tune.$format" \
   >"$work/build.log" 2>&1 || fail "configure: $(cat "$work/build.log")"
 cmake --build "$work/build" --target velquor_capture -j2 >"$work/build.log" 2>&1 ||
   fail "build: $(cat "$work/build.log")"

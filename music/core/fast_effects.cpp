@@ -1,0 +1,508 @@
+// FastTracker 2's effects, on the sequencer's channels. A cell names an instrument, whose map
+// picks the sample for the note; the instrument number (not the note) brings back the sample's
+// volume and place and starts the envelopes, the fade and the vibrato again, and a released key
+// (note off or Kxx) lets the volume envelope pass its sustain point and fades the note out.
+// Effects are 0-9, then letters from A = 10; each slide keeps its own last parameter, and the
+// volume column adds its own volume, slides, vibrato, panning and tone portamento. Pitch is a
+// period on the module's table (fast_pitch.h), slid four steps per unit as the tracker did.
+#include "envelope.h"
+#include "fast_pitch.h"
+#include "period_table.h"
+#include "sequencer.h"
+
+namespace velquor::music {
+namespace {
+
+enum FastEffect : uint8_t {
+  kArpeggio = 0x0,
+  kPortaUp = 0x1,
+  kPortaDown = 0x2,
+  kTonePortamento = 0x3,
+  kVibrato = 0x4,
+  kPortamentoVolume = 0x5,
+  kVibratoVolume = 0x6,
+  kTremolo = 0x7,
+  kPanning = 0x8,
+  kOffset = 0x9,
+  kVolumeSlide = 0xA,
+  kJump = 0xB,
+  kVolume = 0xC,
+  kBreak = 0xD,
+  kExtended = 0xE,
+  kSpeed = 0xF,
+  kGlobalVolume = 16,       // G
+  kGlobalVolumeSlide = 17,  // H
+  kKeyOff = 20,             // K
+  kEnvelopePosition = 21,   // L
+  kPanningSlide = 25,       // P
+  kMultiRetrigger = 27,     // R
+  kTremor = 29,             // T
+  kExtraFine = 33,          // X
+};
+
+constexpr int kFullFade = 32768;
+constexpr int kHighestNote = 118;  // B-9
+
+int Clamp(int value, int low, int high) {
+  return value < low ? low : value > high ? high : value;
+}
+
+// Slides by x up when x is set, else by y down, within 0..64 (or a pan's 0..255).
+int Slide(int value, uint8_t parameter, int high) {
+  return Clamp((parameter >> 4) != 0 ? value + (parameter >> 4) : value - (parameter & 0x0F), 0,
+               high);
+}
+
+// The auto-vibrato's wave, -64..64, at a position of 0..255.
+int AutoVibratoWave(int type, uint8_t position) {
+  switch (type) {
+    case 1:
+      return position < 128 ? 64 : -64;
+    case 2:
+      return ((position >> 1) + 64) % 128 - 64;
+    case 3:
+      return 64 - ((position >> 1) + 64) % 128;
+    default: {
+      const int value = kVibratoSine[(position >> 2) & 0x1F] / 4;
+      return position < 128 ? value : -value;
+    }
+  }
+}
+
+}  // namespace
+
+void Sequencer::FastRow(Channel& channel, Voice& voice, int index) {
+  const Cell cell = module_->CellAt(order_, row_, index);
+  channel.command = static_cast<uint16_t>((cell.effect << 8) | cell.parameter);
+  channel.fast.volume_column = cell.volume;
+  const bool delayed =
+      cell.effect == kExtended && (cell.parameter >> 4) == 0xD && (cell.parameter & 0x0F) != 0;
+  if (delayed) {
+    channel.delayed = cell;
+  } else {
+    FastNote(channel, voice, cell);
+    FastVolumeColumn(channel, true);
+  }
+  FastRowEffect(channel, voice);
+  FastOutput(channel, voice, channel.pitch, channel.volume);
+}
+
+void Sequencer::FastNote(Channel& channel, Voice& voice, const Cell& cell) {
+  Channel::Fast& fast = channel.fast;
+  const uint8_t effect = channel.command >> 8;
+  if (cell.sample != 0) fast.instrument_number = cell.sample;
+  if (cell.note == kNoteOff) {
+    fast.key_off = true;
+    if (fast.instrument == nullptr || !fast.instrument->volume.on) channel.volume = 0;
+    return;
+  }
+  const bool portamento =
+      effect == kTonePortamento || effect == kPortamentoVolume || (cell.volume >> 4) == 0xF;
+  if (cell.note != 0) {
+    if (portamento && fast.sample != nullptr && voice.stream.running) {
+      const int note = cell.note - 1 + fast.sample->relative_note;
+      if (note >= 0 && note <= kHighestNote) {
+        channel.pitch_target =
+            FastNotePeriod(note, fast.sample->fine_tune, module_->rules.linear_frequencies);
+      }
+    } else {
+      FastTrigger(channel, voice, cell.note - 1);
+    }
+  }
+  if (cell.sample != 0 && fast.sample != nullptr) {
+    // The instrument number brings the sample's own volume and place back, and starts over what
+    // follows the note: envelopes, fade and vibrato.
+    channel.volume = fast.sample->volume;
+    fast.pan = fast.sample->panning;
+    fast.key_off = false;
+    fast.fadeout = kFullFade;
+    fast.volume_tick = fast.panning_tick = 0;
+    fast.auto_vibrato_position = 0;
+    const Instrument* instrument = fast.instrument;
+    fast.auto_vibrato_depth = instrument == nullptr || instrument->vibrato_sweep != 0
+                                  ? 0
+                                  : static_cast<uint16_t>(instrument->vibrato_depth << 8);
+    fast.tremor_on = true;
+    channel.tremor_ticks = 0;
+  }
+}
+
+void Sequencer::FastTrigger(Channel& channel, Voice& voice, int note) {
+  Channel::Fast& fast = channel.fast;
+  const int number = fast.instrument_number;
+  if (number < 1 || number > module_->instrument_count) {
+    voice.Stop();
+    return;
+  }
+  const Instrument& instrument = module_->instruments[number - 1];
+  const uint8_t index = instrument.sample_of_note[note];
+  if (index >= kInstrumentSamples) {
+    voice.Stop();
+    return;
+  }
+  const Sample& sample = instrument.samples[index];
+  const int real_note = note + sample.relative_note;
+  // Notes the tracker cannot play are not played.
+  if (real_note < 0 || real_note > kHighestNote) return;
+  fast.instrument = &instrument;
+  fast.sample = &sample;
+  channel.note = static_cast<uint8_t>(real_note);
+  int fine_tune = sample.fine_tune;
+  if ((channel.command & 0xFFF0) == (kExtended << 8 | 0x50)) {
+    fine_tune = ((channel.command & 0x0F) - 8) * 16;
+  }
+  channel.pitch = FastNotePeriod(real_note, fine_tune, module_->rules.linear_frequencies);
+  channel.pitch_target = channel.pitch;
+  StartSample(sample, 0, voice);
+  if ((channel.command >> 8) == kOffset) StartAtOffset(channel, voice);
+  if ((channel.wave_control & 0x04) == 0) channel.vibrato_position = 0;
+  if ((channel.wave_control & 0x40) == 0) channel.tremolo_position = 0;
+  channel.retrigger_ticks = 0;
+}
+
+void Sequencer::FastVolumeColumn(Channel& channel, bool first_tick) {
+  Channel::Fast& fast = channel.fast;
+  const int value = fast.volume_column & 0x0F;
+  switch (fast.volume_column >> 4) {
+    case 0x1:
+    case 0x2:
+    case 0x3:
+    case 0x4:
+    case 0x5:
+      if (first_tick) channel.volume = Clamp(fast.volume_column - 0x10, 0, 64);
+      return;
+    case 0x6:
+      if (!first_tick) channel.volume = Clamp(channel.volume - value, 0, 64);
+      return;
+    case 0x7:
+      if (!first_tick) channel.volume = Clamp(channel.volume + value, 0, 64);
+      return;
+    case 0x8:
+      if (first_tick) channel.volume = Clamp(channel.volume - value, 0, 64);
+      return;
+    case 0x9:
+      if (first_tick) channel.volume = Clamp(channel.volume + value, 0, 64);
+      return;
+    case 0xA:
+      if (first_tick) fast.vibrato_speed = static_cast<uint8_t>(value << 2);
+      return;
+    case 0xB:
+      if (first_tick && value != 0) fast.vibrato_depth = static_cast<uint8_t>(value);
+      return;
+    case 0xC:
+      if (first_tick) fast.pan = value << 4;
+      return;
+    case 0xD:
+      if (!first_tick) fast.pan = Clamp(fast.pan - value, 0, 255);
+      return;
+    case 0xE:
+      if (!first_tick) fast.pan = Clamp(fast.pan + value, 0, 255);
+      return;
+    case 0xF:
+      if (first_tick && value != 0) channel.porta_speed = static_cast<uint8_t>(value << 4);
+      return;
+    default:
+      return;
+  }
+}
+
+// The effects' work on a row's first tick: memories, settings, the song's course and the fine
+// slides.
+void Sequencer::FastRowEffect(Channel& channel, Voice& voice) {
+  Channel::Fast& fast = channel.fast;
+  const uint8_t parameter = channel.command & 0xFF;
+  const int high = parameter >> 4;
+  const int low = parameter & 0x0F;
+  switch (channel.command >> 8) {
+    case kPortaUp:
+      if (parameter != 0) fast.porta_up = parameter;
+      return;
+    case kPortaDown:
+      if (parameter != 0) fast.porta_down = parameter;
+      return;
+    case kTonePortamento:
+      if (parameter != 0) channel.porta_speed = parameter;
+      return;
+    case kVibrato:
+      if (high != 0) fast.vibrato_speed = static_cast<uint8_t>(high << 2);
+      if (low != 0) fast.vibrato_depth = static_cast<uint8_t>(low);
+      return;
+    case kPortamentoVolume:
+    case kVibratoVolume:
+    case kVolumeSlide:
+      if (parameter != 0) fast.volume_slide = parameter;
+      return;
+    case kTremolo:
+      if (high != 0) fast.tremolo_speed = static_cast<uint8_t>(high << 2);
+      if (low != 0) fast.tremolo_depth = static_cast<uint8_t>(low);
+      return;
+    case kPanning:
+      fast.pan = parameter;
+      return;
+    case kJump:
+      jump_order_ = parameter - 1;
+      jump_to_order_ = true;
+      break_row_ = 0;
+      position_jump_ = true;
+      return;
+    case kVolume:
+      channel.volume = parameter > 64 ? 64 : parameter;
+      return;
+    case kBreak:
+      break_row_ = high * 10 + low;
+      position_jump_ = true;
+      return;
+    case kSpeed:
+      if (parameter == 0) return;
+      if (parameter < 32) {
+        speed_ = parameter;
+      } else {
+        tempo_ = parameter;
+      }
+      return;
+    case kGlobalVolume:
+      global_volume_ = parameter > 64 ? 64 : parameter;
+      return;
+    case kGlobalVolumeSlide:
+      if (parameter != 0) fast.global_slide = parameter;
+      return;
+    case kKeyOff:
+      if (parameter == 0) FastNote(channel, voice, Cell{0, kNoteOff});
+      return;
+    case kEnvelopePosition:
+      fast.volume_tick = fast.panning_tick = parameter;
+      return;
+    case kPanningSlide:
+      if (parameter != 0) fast.pan_slide = parameter;
+      return;
+    case kMultiRetrigger:
+      if (high != 0) fast.retrigger = static_cast<uint8_t>((high << 4) | (fast.retrigger & 0x0F));
+      if (low != 0) fast.retrigger = static_cast<uint8_t>((fast.retrigger & 0xF0) | low);
+      return;
+    case kTremor:
+      if (parameter != 0) fast.tremor = parameter;
+      return;
+    case kExtraFine:
+      if (high == 1) {
+        if (low != 0) fast.extra_fine_up = static_cast<uint8_t>(low);
+        channel.pitch =
+            Clamp(channel.pitch - fast.extra_fine_up, kFastLowestPeriod, kFastHighestPeriod);
+      } else if (high == 2) {
+        if (low != 0) fast.extra_fine_down = static_cast<uint8_t>(low);
+        channel.pitch =
+            Clamp(channel.pitch + fast.extra_fine_down, kFastLowestPeriod, kFastHighestPeriod);
+      }
+      return;
+    case kExtended:
+      break;
+    default:
+      return;
+  }
+  switch (high) {
+    case 0x1:
+      if (low != 0) fast.fine_up = static_cast<uint8_t>(low);
+      channel.pitch =
+          Clamp(channel.pitch - 4 * fast.fine_up, kFastLowestPeriod, kFastHighestPeriod);
+      return;
+    case 0x2:
+      if (low != 0) fast.fine_down = static_cast<uint8_t>(low);
+      channel.pitch =
+          Clamp(channel.pitch + 4 * fast.fine_down, kFastLowestPeriod, kFastHighestPeriod);
+      return;
+    case 0x4:
+      channel.wave_control = static_cast<uint8_t>((channel.wave_control & 0xF0) | low);
+      return;
+    case 0x6:
+      PatternLoop(channel, low);
+      return;
+    case 0x7:
+      channel.wave_control = static_cast<uint8_t>((low << 4) | (channel.wave_control & 0x0F));
+      return;
+    case 0xA:
+      if (low != 0) fast.fine_volume_up = static_cast<uint8_t>(low);
+      channel.volume = Clamp(channel.volume + fast.fine_volume_up, 0, 64);
+      return;
+    case 0xB:
+      if (low != 0) fast.fine_volume_down = static_cast<uint8_t>(low);
+      channel.volume = Clamp(channel.volume - fast.fine_volume_down, 0, 64);
+      return;
+    case 0xC:
+      if (low == 0) channel.volume = 0;
+      return;
+    case 0xE:
+      if (delay_left_ == 0 && delay_rows_ == 0) delay_rows_ = low + 1;
+      return;
+    default:
+      return;
+  }
+}
+
+void Sequencer::FastTick(Channel& channel, Voice& voice) {
+  Channel::Fast& fast = channel.fast;
+  const uint8_t parameter = channel.command & 0xFF;
+  const int high = parameter >> 4;
+  const int low = parameter & 0x0F;
+  FastVolumeColumn(channel, false);
+  const bool linear = module_->rules.linear_frequencies;
+  int32_t pitch = channel.pitch;
+  int volume = channel.volume;
+  bool vibrato = (fast.volume_column >> 4) == 0xB;
+  bool tone_portamento = (fast.volume_column >> 4) == 0xF;
+  switch (channel.command >> 8) {
+    case kArpeggio: {
+      // The tracker counts a row's ticks down from the speed, and steps the arpeggio by that.
+      const int step = (speed_ - tick_) % 3;
+      if (parameter != 0 && step != 0) {
+        pitch = FastShiftPeriod(pitch, 64 * (step == 1 ? high : low), linear);
+      }
+      break;
+    }
+    case kPortaUp:
+      channel.pitch =
+          Clamp(channel.pitch - 4 * fast.porta_up, kFastLowestPeriod, kFastHighestPeriod);
+      pitch = channel.pitch;
+      break;
+    case kPortaDown:
+      channel.pitch =
+          Clamp(channel.pitch + 4 * fast.porta_down, kFastLowestPeriod, kFastHighestPeriod);
+      pitch = channel.pitch;
+      break;
+    case kTonePortamento:
+      tone_portamento = true;
+      break;
+    case kVibrato:
+      vibrato = true;
+      break;
+    case kPortamentoVolume:
+      tone_portamento = true;
+      channel.volume = Slide(channel.volume, fast.volume_slide, 64);
+      break;
+    case kVibratoVolume:
+      vibrato = true;
+      channel.volume = Slide(channel.volume, fast.volume_slide, 64);
+      break;
+    case kTremolo: {
+      const int depth =
+          WaveValue(channel.wave_control >> 4, channel.tremolo_position, channel.tremolo_position) *
+              fast.tremolo_depth >>
+          6;
+      volume = Clamp(channel.volume + (channel.tremolo_position < 128 ? depth : -depth), 0, 64);
+      channel.tremolo_position =
+          static_cast<uint8_t>(channel.tremolo_position + fast.tremolo_speed);
+      break;
+    }
+    case kVolumeSlide:
+      channel.volume = Slide(channel.volume, fast.volume_slide, 64);
+      break;
+    case kGlobalVolumeSlide:
+      global_volume_ = Slide(global_volume_, fast.global_slide, 64);
+      break;
+    case kKeyOff:
+      if (tick_ == parameter) FastNote(channel, voice, Cell{0, kNoteOff});
+      break;
+    case kPanningSlide:
+      fast.pan = Slide(fast.pan, fast.pan_slide, 255);
+      break;
+    case kMultiRetrigger:
+      if ((fast.retrigger & 0x0F) != 0 && ++channel.retrigger_ticks >= (fast.retrigger & 0x0F)) {
+        channel.retrigger_ticks = 0;
+        channel.volume = Clamp(RetriggerVolume(channel.volume, fast.retrigger >> 4), 0, 64);
+        if (fast.sample != nullptr) StartSample(*fast.sample, 0, voice);
+      }
+      break;
+    case kTremor: {
+      const int on = (fast.tremor >> 4) + 1;
+      const int off = (fast.tremor & 0x0F) + 1;
+      if (++channel.tremor_ticks >= (fast.tremor_on ? on : off)) {
+        channel.tremor_ticks = 0;
+        fast.tremor_on = !fast.tremor_on;
+      }
+      if (!fast.tremor_on) volume = 0;
+      break;
+    }
+    case kExtended:
+      if (high == 0x9 && low != 0 && tick_ % low == 0 && fast.sample != nullptr) {
+        StartSample(*fast.sample, 0, voice);
+      } else if (high == 0xC && tick_ == low) {
+        channel.volume = 0;
+      } else if (high == 0xD && tick_ == low) {
+        FastNote(channel, voice, channel.delayed);
+        FastVolumeColumn(channel, true);
+      }
+      break;
+    default:
+      break;
+  }
+  if (tone_portamento) {
+    const int step = channel.porta_speed * 4;
+    if (channel.pitch < channel.pitch_target) {
+      channel.pitch =
+          channel.pitch + step > channel.pitch_target ? channel.pitch_target : channel.pitch + step;
+    } else {
+      channel.pitch =
+          channel.pitch - step < channel.pitch_target ? channel.pitch_target : channel.pitch - step;
+    }
+    pitch = channel.pitch;
+  }
+  if (vibrato) {
+    const int depth =
+        WaveValue(channel.wave_control, channel.vibrato_position, channel.vibrato_position) *
+            fast.vibrato_depth >>
+        5;
+    pitch = channel.pitch + (channel.vibrato_position < 128 ? depth : -depth);
+    channel.vibrato_position = static_cast<uint8_t>(channel.vibrato_position + fast.vibrato_speed);
+  }
+  if ((channel.command >> 8) != kTremolo && (channel.command >> 8) != kTremor) {
+    volume = channel.volume;
+  }
+  FastOutput(channel, voice, pitch, volume);
+}
+
+// What the voice plays this tick: the channel's volume through the instrument's envelope and
+// fade and the song's global volume, its place moved by the panning envelope, and its pitch
+// bent by the instrument's vibrato.
+void Sequencer::FastOutput(Channel& channel, Voice& voice, int32_t pitch, int volume) {
+  Channel::Fast& fast = channel.fast;
+  const Instrument* instrument = fast.instrument;
+  int envelope = 64;
+  int fade = kFullFade;
+  int pan = fast.pan;
+  if (instrument != nullptr) {
+    // Without a volume envelope the released key has silenced the note already: no fade.
+    if (instrument->volume.on) {
+      envelope = EnvelopeValue(instrument->volume, fast.volume_tick);
+      AdvanceEnvelope(instrument->volume, fast.key_off, fast.volume_tick);
+      if (fast.key_off) {
+        fast.fadeout = Clamp(fast.fadeout - instrument->fadeout, 0, kFullFade);
+        fade = fast.fadeout;
+      }
+    }
+    if (instrument->panning.on) {
+      const int place = EnvelopeValue(instrument->panning, fast.panning_tick) - 32;
+      AdvanceEnvelope(instrument->panning, fast.key_off, fast.panning_tick);
+      pan += place * (128 - (pan < 128 ? 128 - pan : pan - 128)) / 32;
+    }
+    if (instrument->vibrato_depth != 0) {
+      const uint16_t full = static_cast<uint16_t>(instrument->vibrato_depth << 8);
+      if (!fast.key_off && fast.auto_vibrato_depth < full) {
+        fast.auto_vibrato_depth = static_cast<uint16_t>(
+            fast.auto_vibrato_depth +
+            full / (instrument->vibrato_sweep == 0 ? 1 : instrument->vibrato_sweep));
+        if (fast.auto_vibrato_depth > full) fast.auto_vibrato_depth = full;
+      }
+      pitch += AutoVibratoWave(instrument->vibrato_type, fast.auto_vibrato_position) *
+                   fast.auto_vibrato_depth >>
+               14;
+      fast.auto_vibrato_position =
+          static_cast<uint8_t>(fast.auto_vibrato_position + instrument->vibrato_rate);
+    }
+  }
+  const int64_t loudness =
+      int64_t{Clamp(volume, 0, 64)} * envelope * fade / kFullFade * global_volume_ / (64 * 64);
+  voice.volume = static_cast<uint8_t>(loudness);
+  voice.pan = static_cast<uint16_t>(Clamp(pan, 0, 255) * kPanRight / 255);
+  voice.frequency = FastFrequency(Clamp(pitch, kFastLowestPeriod, kFastHighestPeriod),
+                                  module_->rules.linear_frequencies);
+}
+
+}  // namespace velquor::music
