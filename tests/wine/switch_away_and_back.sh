@@ -72,7 +72,9 @@ for bits in 32 8; do
   back_by "setting its mode again after another program set 640x480x$bits"
 done
 
-desktop away &
+# The other program's window stays until the session's Wine processes end; its output goes to
+# the session's folder, so that a copy that outlives the script cannot hold CTest's pipe open.
+desktop away >"$SESSION_DIR/away.log" 2>&1 &
 gone_to "$OTHER"
 desktop click "$INTRO_TITLE"
 back_by "a click on the taskbar button"
