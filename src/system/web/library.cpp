@@ -15,9 +15,9 @@ struct LinkedEntry {
   void* address;
 };
 
-// Every entry the intro binds, by the names its binding resolves.
-#define VELQUOR_LINKED_ENTRY(name) {#name, reinterpret_cast<void*>(&name)},
-const LinkedEntry kLinkedEntries[] = {VELQUOR_BASSMOD_ENTRIES(VELQUOR_LINKED_ENTRY)};
+// Every entry of the library, by its export name.
+#define VELQUOR_LINKED_ENTRY(result, name, parameters) {#name, reinterpret_cast<void*>(&name)},
+const LinkedEntry kLinkedEntries[] = {BASSMOD_ENTRY_POINTS(VELQUOR_LINKED_ENTRY)};
 #undef VELQUOR_LINKED_ENTRY
 
 }  // namespace
