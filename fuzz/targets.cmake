@@ -20,7 +20,7 @@ function(velquor_fuzz_executable target kind)
     target_link_libraries(${target} PRIVATE velquor_replayer velquor_music_output)
   elseif(kind STREQUAL "picture")
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/dx/dib.cpp
-                                     ${PROJECT_SOURCE_DIR}/src/forms/status.cpp)
+                                     ${PROJECT_SOURCE_DIR}/src/base/status.cpp)
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
   else()
     message(FATAL_ERROR "no fuzz target for ${kind}")

@@ -1,13 +1,10 @@
-// Run-time library loading in a web page. A page cannot map a library it wrote itself, so the
-// music library is linked into the page: opening the file the intro wrote binds to the linked
-// entries. A file that is not there still fails to open, as it would on any other system.
+#include "linked_library_services.h"
+
 #include <cstring>
 
 #include "bassmod.h"
-#include "intro/music_binding.h"
-#include "system/system.h"
 
-namespace velquor::system {
+namespace velquor::web {
 namespace {
 
 struct LinkedEntry {
@@ -22,7 +19,7 @@ const LinkedEntry kLinkedEntries[] = {BASSMOD_ENTRY_POINTS(VELQUOR_LINKED_ENTRY)
 
 }  // namespace
 
-void* OpenLibrary(const std::string& path, std::string* reason) {
+void* LinkedLibraryServices::OpenLibrary(const std::string& path, std::string* reason) {
   if (!RegularFileExists(path)) {
     if (reason != nullptr) *reason = "no such file";
     return nullptr;
@@ -30,7 +27,7 @@ void* OpenLibrary(const std::string& path, std::string* reason) {
   return const_cast<LinkedEntry*>(kLinkedEntries);
 }
 
-void* LibraryEntry(void* library, const char* name) {
+void* LinkedLibraryServices::LibraryEntry(void* library, const char* name) {
   if (library != kLinkedEntries) return nullptr;
   for (const LinkedEntry& entry : kLinkedEntries) {
     if (std::strcmp(entry.name, name) == 0) return entry.address;
@@ -38,6 +35,4 @@ void* LibraryEntry(void* library, const char* name) {
   return nullptr;
 }
 
-void CloseLibrary(void*) {}
-
-}  // namespace velquor::system
+}  // namespace velquor::web
