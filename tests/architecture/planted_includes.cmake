@@ -2,6 +2,7 @@
 # The include walls catch a breach: each row plants one forbidden include into a copy of the
 # rooms and expects the build's check (cmake/include_walls.cmake) to name it; the copy as it is
 # must pass.
+include(${ROOT}/cmake/table_rows.cmake)
 set(rows
   "src/system/services.h|#include \"intro/program.h\"|src/system may not reach src/intro"
   "backends/sdl/sdl_host.cpp|#include \"win32_host.h\"|backends/sdl may not reach backends/win32"
@@ -32,10 +33,7 @@ if(NOT result EQUAL 0)
   string(APPEND failures "  the unchanged copy fails: ${text}\n")
 endif()
 foreach(row IN LISTS rows)
-  string(REPLACE "|" ";" fields "${row}")
-  list(GET fields 0 file)
-  list(GET fields 1 include)
-  list(GET fields 2 expected)
+  velquor_read_row("${row}" file include expected)
   fresh_copy()
   file(APPEND "${WORK}/${file}" "\n${include}\n")
   check_copy(result text)
