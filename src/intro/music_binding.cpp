@@ -6,7 +6,7 @@ namespace velquor {
 namespace {
 
 // The intro never shows the module's title, so a library without that entry still serves it.
-constexpr bool Binds(std::string_view name) {
+consteval bool Binds(std::string_view name) {
   return name != "BASSMOD_MusicGetName";
 }
 
@@ -25,13 +25,13 @@ bool BassModBinding::BindBassMod(const std::string& directory, const std::string
   handle_ = services_.OpenLibrary(path, &failure_);
   if (handle_ == nullptr) return false;
 #define VELQUOR_RESOLVE(result, name, parameters) \
-  if (Binds(#name))                               \
+  if constexpr (Binds(#name))                     \
     entries_.name = reinterpret_cast<name##_fn>(services_.LibraryEntry(handle_, #name));
   BASSMOD_ENTRY_POINTS(VELQUOR_RESOLVE)
 #undef VELQUOR_RESOLVE
   bool complete = true;
 #define VELQUOR_CHECK(result, name, parameters) \
-  complete = complete && (!Binds(#name) || entries_.name != nullptr);
+  if constexpr (Binds(#name)) complete = complete && entries_.name != nullptr;
   BASSMOD_ENTRY_POINTS(VELQUOR_CHECK)
 #undef VELQUOR_CHECK
   if (!complete) {

@@ -2,6 +2,8 @@
 # The include walls catch a breach: each row plants one forbidden include into a copy of the
 # rooms and expects the build's check (cmake/include_walls.cmake) to name it; the copy as it is
 # must pass.
+cmake_minimum_required(VERSION 3.25)
+
 include(${ROOT}/cmake/table_rows.cmake)
 set(rows
   "src/system/services.h|#include \"intro/program.h\"|src/system may not reach src/intro"
