@@ -22,11 +22,6 @@
 # (src/intro/payload_stored.cpp).
 include(${CMAKE_CURRENT_LIST_DIR}/host_tool.cmake)
 
-if(EMSCRIPTEN)
-  set(VELQUOR_PACK_PAYLOADS OFF)
-else()
-  set(VELQUOR_PACK_PAYLOADS ON)
-endif()
 
 function(_velquor_embed_command output input name symbol comment)
   set(packing "")

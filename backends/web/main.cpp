@@ -23,6 +23,7 @@
 
 #include "canvas.h"
 #include "intro/program.h"
+#include "linked_library_services.h"
 #include "start_prompt.h"
 #include "web_host.h"
 
@@ -121,7 +122,7 @@ class Page {
     holding_ = false;
     presents_shown_ = 0;
     application_ = std::make_unique<forms::TApplication>(*host_);
-    form_ = StartIntro(*application_);
+    form_ = StartIntro(*application_, services_);
     const headless::HeadlessWindow* window = host_->MainWindow();
     if (window != nullptr) velquor_show_window(window->caption.c_str(), window->pointer_hidden);
     velquor_report_start();
@@ -231,6 +232,7 @@ class Page {
   }
 
   Settings settings_;
+  LinkedLibraryServices services_;
   Canvas canvas_;
   std::unique_ptr<WebHost> host_;
   std::unique_ptr<forms::TApplication> application_;

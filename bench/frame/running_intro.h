@@ -5,8 +5,8 @@
 
 #include <memory>
 
+#include "base/status.h"
 #include "forms/application.h"
-#include "forms/status.h"
 #include "headless_host.h"
 #include "intro/main_unit.h"
 

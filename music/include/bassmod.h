@@ -116,106 +116,87 @@ typedef int32_t BASSMOD_BOOL; /* nonzero is TRUE */
  * data: the position reached (BASSMOD_SYNC_POSITION) or 0 (BASSMOD_SYNC_END). */
 typedef void(BASSMOD_CALL* BASSMOD_SyncProc)(uint32_t sync, uint32_t data, void* user);
 
-/* 0x70000. Never fails. */
-BASSMOD_DECLARE(uint32_t, BASSMOD_GetVersion, (void))
+/* Every entry point, each written once as X(result, name, (parameters)) below what it does.
+ * BASSMOD_DECLARE declares them all from this list; a program or test that needs every one (a
+ * run-time binding's table, an export list) expands the list with an X of its own. */
+#define BASSMOD_ENTRY_POINTS(X)                                                                    \
+  /* 0x70000. Never fails. */                                                                      \
+  X(uint32_t, BASSMOD_GetVersion, (void))                                                          \
+  /* The name of a device, to choose one for BASSMOD_Init: 0 is "No sound", 1 and up the system's  \
+   * devices. Valid until the next call of it, on any thread. NULL: DEVICE (no such device),       \
+   * DRIVER (the audio system cannot be asked), NOTAVAIL (called from a sync callback). */         \
+  X(const char*, BASSMOD_GetDeviceDescription, (int32_t device))                                   \
+  /* The code of the calling thread's last call that sets one (BASSMOD_OK or BASSMOD_ERROR_...);   \
+   * BASSMOD_OK on a thread that has made none. Calls on other threads, sync callbacks included,   \
+   * leave it alone. Leaves the code as it is. */                                                  \
+  X(int32_t, BASSMOD_ErrorGetCode, (void))                                                         \
+  /* Opens the output: device -1 (the system's default), 0 (no sound) or 1 and up. frequency must  \
+   * be 44100, the mixer's rate; flags must be 0. FALSE: ALREADY, DEVICE, PARAMETER, DRIVER (no    \
+   * device or it cannot be opened), MEMORY, NOTAVAIL (called from a sync callback). */            \
+  X(BASSMOD_BOOL, BASSMOD_Init, (int32_t device, uint32_t frequency, uint32_t flags))              \
+  /* Stops the music (it stays loaded) and closes the output. FALSE: INIT, NOTAVAIL (called from a \
+   * sync callback). */                                                                            \
+  X(BASSMOD_BOOL, BASSMOD_Free, (void))                                                            \
+  /* The share of one processor core that rendering the music takes, in percent, measured on the   \
+   * playback thread and smoothed over the last buffers; 0 without an output. */                   \
+  X(float, BASSMOD_GetCPU, (void))                                                                 \
+  /* The output volume, 0 (silent) .. 100 (full, the default). -1: INIT. */                        \
+  X(int32_t, BASSMOD_GetVolume, (void))                                                            \
+  /* Sets the output volume, 0 .. 100; it scales what the mixer produces and lasts until changed.  \
+   * FALSE: INIT, PARAMETER. */                                                                    \
+  X(BASSMOD_BOOL, BASSMOD_SetVolume, (uint32_t volume))                                            \
+  /* Loads a module, replacing the one loaded before (which stops); needs no BASSMOD_Init. mem =   \
+   * 0: file is a zero-terminated path, length 0 means to the end of the file; mem != 0: file      \
+   * points to length (> 0) bytes in memory. The module starts offset bytes in. flags:             \
+   * BASSMOD_MUSIC_... FALSE (the old music stays): PARAMETER, FILEOPEN, FORMAT, MEMORY. */        \
+  X(BASSMOD_BOOL, BASSMOD_MusicLoad,                                                               \
+    (BASSMOD_BOOL mem, const void* file, uint32_t offset, uint32_t length, uint32_t flags))        \
+  /* Stops and frees the music and removes its syncs. FALSE: HANDLE (nothing loaded). */           \
+  X(BASSMOD_BOOL, BASSMOD_MusicFree, (void))                                                       \
+  /* The module's title (at most 20 characters), valid until the music is freed or replaced, on    \
+   * any thread. NULL: HANDLE. */                                                                  \
+  X(const char*, BASSMOD_MusicGetName, (void))                                                     \
+  /* Plays from the current position (from the start once the song has ended), or resumes after    \
+   * BASSMOD_MusicPause. FALSE: INIT, HANDLE. */                                                   \
+  X(BASSMOD_BOOL, BASSMOD_MusicPlay, (void))                                                       \
+  /* Plays from position (BASSMOD_POSITION, or 0xFFFFFFFF for the current one) with flags          \
+   * (BASSMOD_MUSIC_..., or -1 to keep the current ones); reset != 0 silences every note at the    \
+   * jump. FALSE: INIT, HANDLE, POSITION, PARAMETER. */                                            \
+  X(BASSMOD_BOOL, BASSMOD_MusicPlayEx, (uint32_t position, int32_t flags, BASSMOD_BOOL reset))     \
+  /* Sets the music's gain, 0 .. 100 (50 at load). FALSE: HANDLE, PARAMETER. */                    \
+  X(BASSMOD_BOOL, BASSMOD_MusicSetAmplify, (uint32_t amplify))                                     \
+  /* Sets the stereo separation, 0 (mono) .. 100 (every channel where the module places it: hard   \
+   * left, right, right, left, repeated, as on the Amiga).                                         \
+   * FALSE: HANDLE, PARAMETER. */                                                                  \
+  X(BASSMOD_BOOL, BASSMOD_MusicSetPanSep, (uint32_t separation))                                   \
+  /* Sets the row's scale in BASSMOD_MusicGetPosition, 1 (whole rows, the default) .. 1024. Lasts  \
+   * until the music is replaced. FALSE: HANDLE, PARAMETER. */                                     \
+  X(BASSMOD_BOOL, BASSMOD_MusicSetPositionScaler, (uint32_t scale))                                \
+  /* BASSMOD_ACTIVE_STOPPED (also when nothing is loaded, with HANDLE), _PLAYING or _PAUSED. A     \
+   * song that ends without BASSMOD_MUSIC_LOOP stops by itself. */                                 \
+  X(uint32_t, BASSMOD_MusicIsActive, (void))                                                       \
+  /* Stops playing; the position stays, so BASSMOD_MusicPlay goes on from there. FALSE: HANDLE. */ \
+  X(BASSMOD_BOOL, BASSMOD_MusicStop, (void))                                                       \
+  /* Pauses; BASSMOD_MusicPlay resumes. FALSE: HANDLE, NOPLAY (stopped). */                        \
+  X(BASSMOD_BOOL, BASSMOD_MusicPause, (void))                                                      \
+  /* playlen = 0: the song's length in orders; otherwise the bytes one pass of the song takes as   \
+   * 16-bit stereo at 44100 Hz (4 bytes a frame). 0xFFFFFFFF: HANDLE. */                           \
+  X(uint32_t, BASSMOD_MusicGetLength, (BASSMOD_BOOL playlen))                                      \
+  /* Jumps to BASSMOD_POSITION(order, row); playing goes on there. FALSE: HANDLE, POSITION. */     \
+  X(BASSMOD_BOOL, BASSMOD_MusicSetPosition, (uint32_t position))                                   \
+  /* The position now playing: order in the low word; in the high word the row times the position  \
+   * scaler plus how far into the row the music is, in scaler units (at most 0xFFFF: on rows past  \
+   * the 64th of a long pattern a large scaler stops there). 0xFFFFFFFF: HANDLE. */                \
+  X(uint32_t, BASSMOD_MusicGetPosition, (void))                                                    \
+  /* Calls proc(handle, data, user) on the playback thread when the music reaches what type and    \
+   * param describe (BASSMOD_SYNC_...). Up to 64 syncs; they go with the music. Returns the        \
+   * handle; 0: HANDLE, PARAMETER (unknown type, no proc), MEMORY (64 already set). */             \
+  X(uint32_t, BASSMOD_MusicSetSync,                                                                \
+    (uint32_t type, uint32_t param, BASSMOD_SyncProc proc, void* user))                            \
+  /* Removes a sync; once this returns, its callback is not called again. FALSE: HANDLE. */        \
+  X(BASSMOD_BOOL, BASSMOD_MusicRemoveSync, (uint32_t sync))
 
-/* The code of the calling thread's last call that sets one (BASSMOD_OK or BASSMOD_ERROR_...);
- * BASSMOD_OK on a thread that has made none. Calls on other threads, sync callbacks included,
- * leave it alone. Leaves the code as it is. */
-BASSMOD_DECLARE(int32_t, BASSMOD_ErrorGetCode, (void))
-
-/* The name of a device, to choose one for BASSMOD_Init: 0 is "No sound", 1 and up the system's
- * devices. Valid until the next call of it, on any thread. NULL: DEVICE (no such device), DRIVER
- * (the audio system cannot be asked), NOTAVAIL (called from a sync callback). */
-BASSMOD_DECLARE(const char*, BASSMOD_GetDeviceDescription, (int32_t device))
-
-/* Opens the output: device -1 (the system's default), 0 (no sound) or 1 and up. frequency must be
- * 44100, the mixer's rate; flags must be 0. FALSE: ALREADY, DEVICE, PARAMETER, DRIVER (no device
- * or it cannot be opened), MEMORY, NOTAVAIL (called from a sync callback). */
-BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_Init, (int32_t device, uint32_t frequency, uint32_t flags))
-
-/* Stops the music (it stays loaded) and closes the output. FALSE: INIT, NOTAVAIL (called from a
- * sync callback). */
-BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_Free, (void))
-
-/* The share of one processor core that rendering the music takes, in percent, measured on the
- * playback thread and smoothed over the last buffers; 0 without an output. */
-BASSMOD_DECLARE(float, BASSMOD_GetCPU, (void))
-
-/* The output volume, 0 (silent) .. 100 (full, the default). -1: INIT. */
-BASSMOD_DECLARE(int32_t, BASSMOD_GetVolume, (void))
-
-/* Sets the output volume, 0 .. 100; it scales what the mixer produces and lasts until changed.
- * FALSE: INIT, PARAMETER. */
-BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_SetVolume, (uint32_t volume))
-
-/* Loads a module, replacing the one loaded before (which stops); needs no BASSMOD_Init. mem = 0:
- * file is a zero-terminated path, length 0 means to the end of the file; mem != 0: file points
- * to length (> 0) bytes in memory. The module starts offset bytes in. flags: BASSMOD_MUSIC_...
- * FALSE (the old music stays): PARAMETER, FILEOPEN, FORMAT, MEMORY. */
-BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_MusicLoad,
-                (BASSMOD_BOOL mem, const void* file, uint32_t offset, uint32_t length,
-                 uint32_t flags))
-
-/* Stops and frees the music and removes its syncs. FALSE: HANDLE (nothing loaded). */
-BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_MusicFree, (void))
-
-/* The module's title (at most 20 characters), valid until the music is freed or replaced, on
- * any thread. NULL: HANDLE. */
-BASSMOD_DECLARE(const char*, BASSMOD_MusicGetName, (void))
-
-/* playlen = 0: the song's length in orders; otherwise the bytes one pass of the song takes as
- * 16-bit stereo at 44100 Hz (4 bytes a frame). 0xFFFFFFFF: HANDLE. */
-BASSMOD_DECLARE(uint32_t, BASSMOD_MusicGetLength, (BASSMOD_BOOL playlen))
-
-/* The position now playing: order in the low word; in the high word the row times the position
- * scaler plus how far into the row the music is, in scaler units (at most 0xFFFF: on rows past
- * the 64th of a long pattern a large scaler stops there). 0xFFFFFFFF: HANDLE. */
-BASSMOD_DECLARE(uint32_t, BASSMOD_MusicGetPosition, (void))
-
-/* Jumps to BASSMOD_POSITION(order, row); playing goes on there. FALSE: HANDLE, POSITION. */
-BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_MusicSetPosition, (uint32_t position))
-
-/* Sets the row's scale in BASSMOD_MusicGetPosition, 1 (whole rows, the default) .. 1024. Lasts
- * until the music is replaced. FALSE: HANDLE, PARAMETER. */
-BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_MusicSetPositionScaler, (uint32_t scale))
-
-/* Sets the music's gain, 0 .. 100 (50 at load). FALSE: HANDLE, PARAMETER. */
-BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_MusicSetAmplify, (uint32_t amplify))
-
-/* Sets the stereo separation, 0 (mono) .. 100 (every channel where the module places it: hard
- * left, right, right, left, repeated, as on the Amiga).
- * FALSE: HANDLE, PARAMETER. */
-BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_MusicSetPanSep, (uint32_t separation))
-
-/* BASSMOD_ACTIVE_STOPPED (also when nothing is loaded, with HANDLE), _PLAYING or _PAUSED. A song
- * that ends without BASSMOD_MUSIC_LOOP stops by itself. */
-BASSMOD_DECLARE(uint32_t, BASSMOD_MusicIsActive, (void))
-
-/* Plays from the current position (from the start once the song has ended), or resumes after
- * BASSMOD_MusicPause. FALSE: INIT, HANDLE. */
-BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_MusicPlay, (void))
-
-/* Plays from position (BASSMOD_POSITION, or 0xFFFFFFFF for the current one) with flags
- * (BASSMOD_MUSIC_..., or -1 to keep the current ones); reset != 0 silences every note at the
- * jump. FALSE: INIT, HANDLE, POSITION, PARAMETER. */
-BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_MusicPlayEx,
-                (uint32_t position, int32_t flags, BASSMOD_BOOL reset))
-
-/* Stops playing; the position stays, so BASSMOD_MusicPlay goes on from there. FALSE: HANDLE. */
-BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_MusicStop, (void))
-
-/* Pauses; BASSMOD_MusicPlay resumes. FALSE: HANDLE, NOPLAY (stopped). */
-BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_MusicPause, (void))
-
-/* Calls proc(handle, data, user) on the playback thread when the music reaches what type and
- * param describe (BASSMOD_SYNC_...). Up to 64 syncs; they go with the music. Returns the handle;
- * 0: HANDLE, PARAMETER (unknown type, no proc), MEMORY (64 already set). */
-BASSMOD_DECLARE(uint32_t, BASSMOD_MusicSetSync,
-                (uint32_t type, uint32_t param, BASSMOD_SyncProc proc, void* user))
-
-/* Removes a sync; once this returns, its callback is not called again. FALSE: HANDLE. */
-BASSMOD_DECLARE(BASSMOD_BOOL, BASSMOD_MusicRemoveSync, (uint32_t sync))
+BASSMOD_ENTRY_POINTS(BASSMOD_DECLARE)
 
 #ifdef __cplusplus
 }

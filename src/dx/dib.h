@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "forms/status.h"
+#include "base/status.h"
 
 namespace velquor::dx {
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include "base/status.h"
 #include "dx/display_mode.h"
 #include "dx/surface.h"
 #include "forms/form.h"
-#include "forms/status.h"
 #include "platform/platform.h"
 
 namespace velquor::dx {

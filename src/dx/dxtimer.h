@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
+#include "base/status.h"
 #include "forms/application.h"
-#include "forms/status.h"
 
 namespace velquor::dx {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
 #include "dx/dib.h"
 #include "dx/dxdraw.h"
 #include "dx/pixel.h"
 #include "dx/rect.h"
 #include "dx/surface.h"
-#include "forms/status.h"
 
 namespace velquor::dx {
 

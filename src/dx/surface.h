@@ -7,10 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/status.h"
 #include "dx/pixel.h"
 #include "dx/rect.h"
 #include "forms/canvas.h"
-#include "forms/status.h"
 
 namespace velquor::dx {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/status.h"
+#include "base/status.h"
 #include "platform/platform.h"
 
 namespace velquor::forms {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
 #include "forms/application.h"
-#include "forms/status.h"
 #include "platform/platform.h"
 
 namespace velquor::forms {

@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <string>
 
+#include "base/status.h"
 #include "dx/dib.h"
 #include "dx/dxdraw.h"
 #include "dx/dxtimer.h"
 #include "dx/imagelist.h"
 #include "dx/pixel.h"
 #include "forms/form.h"
-#include "forms/status.h"
 #include "intro/sprite_record.h"
 #include "system/services.h"
 

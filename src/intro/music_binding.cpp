@@ -1,6 +1,16 @@
 #include "intro/music_binding.h"
 
+#include <string_view>
+
 namespace velquor {
+namespace {
+
+// The intro never shows the module's title, so a library without that entry still serves it.
+consteval bool Binds(std::string_view name) {
+  return name != "BASSMOD_MusicGetName";
+}
+
+}  // namespace
 
 std::string JoinPath(const std::string& directory, const std::string& file_name, char separator) {
   if (!directory.empty() && directory.back() == separator) return directory + file_name;
@@ -14,13 +24,15 @@ bool BassModBinding::BindBassMod(const std::string& directory, const std::string
   const std::string path = JoinPath(directory, file_name, services_.PathSeparator());
   handle_ = services_.OpenLibrary(path, &failure_);
   if (handle_ == nullptr) return false;
-#define VELQUOR_RESOLVE(name) \
-  entries_.name = reinterpret_cast<name##_fn>(services_.LibraryEntry(handle_, #name));
-  VELQUOR_BASSMOD_ENTRIES(VELQUOR_RESOLVE)
+#define VELQUOR_RESOLVE(result, name, parameters) \
+  if constexpr (Binds(#name))                     \
+    entries_.name = reinterpret_cast<name##_fn>(services_.LibraryEntry(handle_, #name));
+  BASSMOD_ENTRY_POINTS(VELQUOR_RESOLVE)
 #undef VELQUOR_RESOLVE
   bool complete = true;
-#define VELQUOR_CHECK(name) complete = complete && entries_.name != nullptr;
-  VELQUOR_BASSMOD_ENTRIES(VELQUOR_CHECK)
+#define VELQUOR_CHECK(result, name, parameters) \
+  if constexpr (Binds(#name)) complete = complete && entries_.name != nullptr;
+  BASSMOD_ENTRY_POINTS(VELQUOR_CHECK)
 #undef VELQUOR_CHECK
   if (!complete) {
     failure_ = "some entries are missing";

@@ -1,7 +1,8 @@
 // The run-time binding of the music library: the intro carries the library as bytes, writes it
 // to a file and binds it here by path and export name. Binding is all or nothing: a library that
-// lacks any of the 23 entries the intro knows is released again. The entries' types come from
-// the library's own public header, so a calling convention cannot drift between the two.
+// lacks any of the 23 entries the intro binds (all but the module's title) is released again. The
+// entries' types come from the library's own public header, so a calling convention cannot drift
+// between the two.
 #pragma once
 
 #include <string>
@@ -11,35 +12,11 @@
 
 namespace velquor {
 
-// The 23 entries, in the order they are resolved.
-#define VELQUOR_BASSMOD_ENTRIES(X)  \
-  X(BASSMOD_GetVersion)             \
-  X(BASSMOD_GetDeviceDescription)   \
-  X(BASSMOD_ErrorGetCode)           \
-  X(BASSMOD_Init)                   \
-  X(BASSMOD_Free)                   \
-  X(BASSMOD_GetCPU)                 \
-  X(BASSMOD_GetVolume)              \
-  X(BASSMOD_SetVolume)              \
-  X(BASSMOD_MusicLoad)              \
-  X(BASSMOD_MusicFree)              \
-  X(BASSMOD_MusicPlay)              \
-  X(BASSMOD_MusicPlayEx)            \
-  X(BASSMOD_MusicSetAmplify)        \
-  X(BASSMOD_MusicSetPanSep)         \
-  X(BASSMOD_MusicSetPositionScaler) \
-  X(BASSMOD_MusicIsActive)          \
-  X(BASSMOD_MusicStop)              \
-  X(BASSMOD_MusicPause)             \
-  X(BASSMOD_MusicGetLength)         \
-  X(BASSMOD_MusicSetPosition)       \
-  X(BASSMOD_MusicGetPosition)       \
-  X(BASSMOD_MusicSetSync)           \
-  X(BASSMOD_MusicRemoveSync)
-
+// Every entry of the library's header, resolved in the header's order; the one the intro never
+// calls nor requires (a module's title) stays null.
 struct BassModEntries {
-#define VELQUOR_BASSMOD_ENTRY_FIELD(name) name##_fn name = nullptr;
-  VELQUOR_BASSMOD_ENTRIES(VELQUOR_BASSMOD_ENTRY_FIELD)
+#define VELQUOR_BASSMOD_ENTRY_FIELD(result, name, parameters) name##_fn name = nullptr;
+  BASSMOD_ENTRY_POINTS(VELQUOR_BASSMOD_ENTRY_FIELD)
 #undef VELQUOR_BASSMOD_ENTRY_FIELD
 };
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "forms/status.h"
+#include "base/status.h"
 #include "intro/music_binding.h"
 #include "system/services.h"
 

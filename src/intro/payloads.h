@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "forms/status.h"
+#include "base/status.h"
 #include "intro/music_player.h"
 
 #define VELQUOR_DECLARE_PAYLOAD(symbol) \

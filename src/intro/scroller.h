@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "base/status.h"
 #include "dx/imagelist.h"
 #include "dx/surface.h"
-#include "forms/status.h"
 #include "intro/sprite_record.h"
 #include "system/services.h"
 

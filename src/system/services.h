@@ -3,7 +3,7 @@
 // are handed a Services and never call the system themselves, so a test can hand them the
 // in-memory twin (memory_services.h) and make a disk refuse a file, cut a write short, take a
 // file away between a check and a read, or fail a read, on any machine and without root.
-// OperatingSystem() is the real thing, one implementation per system in posix/ and windows/.
+// OperatingSystem() is the real thing: one class per system, in posix/ and windows/.
 #pragma once
 
 #include <cstddef>
@@ -44,7 +44,7 @@ class Services {
                                      size_t size) = 0;
 
   // A library loaded from a file, and its entries by export name; null when either is missing.
-  // A library that does not load leaves the system's words for why in *reason.
+  // A library that does not load leaves the system's words for why in *reason, unless null.
   virtual void* OpenLibrary(const std::string& path, std::string* reason) = 0;
   virtual void* LibraryEntry(void* library, const char* name) = 0;
   virtual void CloseLibrary(void* library) = 0;

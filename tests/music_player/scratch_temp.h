@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "system/system.h"
+#include "system/services.h"
 
 namespace velquor::testing {
 
@@ -45,7 +45,7 @@ class ScratchTemp : public ::testing::Test {
   }
   void TearDown() override {
     if (mounted_) umount2(temp_.c_str(), MNT_DETACH);
-    system::RemoveDirectoryTree(root_);
+    system::OperatingSystem().RemoveDirectoryTree(root_);
   }
 
   // Mounts a tmpfs with these options over the temporary directory; false when not allowed.

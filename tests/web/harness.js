@@ -9,8 +9,20 @@ const http = require("node:http");
 const os = require("node:os");
 const path = require("node:path");
 const { after, before } = require("node:test");
-const { chromium } = require("playwright-core");
-const { PNG } = require("pngjs");
+
+// The test library and the PNG reader come from the lock file (npm ci --prefix tests/web);
+// without them nothing here can run: skipped (77 for CTest), saying what to install.
+function requirePackage(name) {
+  try {
+    return require(name);
+  } catch (error) {
+    if (error.code !== "MODULE_NOT_FOUND" || !error.message.includes(`'${name}'`)) throw error;
+    console.log(`skipped: the npm package ${name} is not installed (npm ci --prefix tests/web)`);
+    process.exit(77);
+  }
+}
+const { chromium } = requirePackage("playwright-core");
+const { PNG } = requirePackage("pngjs");
 
 const pageDir = process.env.VELQUOR_PAGE_DIR;
 const captureCommand = process.env.VELQUOR_CAPTURE;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/status.h"
 #include "dx/dib.h"
-#include "forms/status.h"
 
 namespace velquor::iconmaker {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/status.h"
+#include "base/status.h"
 #include "icon_image.h"
 
 namespace velquor::iconmaker {

@@ -1,11 +1,11 @@
 // Run-time library loading on POSIX systems: the dynamic loader.
 #include <dlfcn.h>
 
-#include "system/system.h"
+#include "system/native_services.h"
 
 namespace velquor::system {
 
-void* OpenLibrary(const std::string& path, std::string* reason) {
+void* NativeServices::OpenLibrary(const std::string& path, std::string* reason) {
   void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr && reason != nullptr) {
     const char* words = dlerror();
@@ -17,11 +17,11 @@ void* OpenLibrary(const std::string& path, std::string* reason) {
   return library;
 }
 
-void* LibraryEntry(void* library, const char* name) {
+void* NativeServices::LibraryEntry(void* library, const char* name) {
   return dlsym(library, name);
 }
 
-void CloseLibrary(void* library) {
+void NativeServices::CloseLibrary(void* library) {
   dlclose(library);
 }
 

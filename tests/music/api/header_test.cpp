@@ -7,11 +7,10 @@
 
 #include "bassmod.h"
 
-#define VELQUOR_SAME_TYPE(name) \
+#define VELQUOR_SAME_TYPE(result, name, parameters) \
   static_assert(std::is_same_v<decltype(&name), name##_fn>, #name " and its pointer type differ");
-#define ENTRY(name) VELQUOR_SAME_TYPE(name)
-#include "entry_list.h"
-#undef ENTRY
+BASSMOD_ENTRY_POINTS(VELQUOR_SAME_TYPE)
+#undef VELQUOR_SAME_TYPE
 
 namespace {
 

@@ -19,8 +19,8 @@
 #define INTRO_FLAGS 0x105u
 
 typedef struct {
-#define ENTRY(name) name##_fn name;
-#include "entry_list.h"
+#define ENTRY(result, name, parameters) name##_fn name;
+  BASSMOD_ENTRY_POINTS(ENTRY)
 #undef ENTRY
 } Entries;
 
@@ -54,13 +54,13 @@ static void* find_entry(void* library, const char* name) {
 /* Through a void* copy, as POSIX advises: C has no cast from an object to a function pointer. */
 static int bind_library(void* library, Entries* entries) {
   int found = 0;
-#define ENTRY(name)                                   \
+#define ENTRY(result, name, parameters)               \
   {                                                   \
     void* address = find_entry(library, #name);       \
     memcpy(&entries->name, &address, sizeof address); \
     found += address != NULL;                         \
   }
-#include "entry_list.h"
+  BASSMOD_ENTRY_POINTS(ENTRY)
 #undef ENTRY
   return found;
 }

@@ -1,5 +1,4 @@
-#include "system/system.h"
-
+// The POSIX system's files and directories, and the services object of the process.
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -10,13 +9,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "system/native_services.h"
+
 namespace velquor::system {
 
-char PathSeparator() {
+char NativeServices::PathSeparator() {
   return '/';
 }
 
-std::string TemporaryPath(size_t limit) {
+std::string NativeServices::TemporaryPath(size_t limit) {
   const char* directory = std::getenv("TMPDIR");
   std::string path = (directory != nullptr && directory[0] != '\0') ? directory : "/tmp";
   if (path.back() != '/') path += '/';
@@ -24,11 +25,11 @@ std::string TemporaryPath(size_t limit) {
   return path;
 }
 
-bool UsesPrivateTemporaryDirectory() {
+bool NativeServices::UsesPrivateTemporaryDirectory() {
   return true;
 }
 
-std::string MakePrivateDirectory(const std::string& parent) {
+std::string NativeServices::MakePrivateDirectory(const std::string& parent) {
   std::string pattern = parent;
   if (!pattern.empty() && pattern.back() != '/') pattern += '/';
   pattern += "velquor-XXXXXX";
@@ -37,7 +38,7 @@ std::string MakePrivateDirectory(const std::string& parent) {
   return pattern;
 }
 
-void RemoveDirectoryTree(const std::string& path) {
+void NativeServices::RemoveDirectoryTree(const std::string& path) {
   DIR* directory = opendir(path.c_str());
   if (directory != nullptr) {
     while (const dirent* entry = readdir(directory)) {
@@ -57,17 +58,17 @@ void RemoveDirectoryTree(const std::string& path) {
   rmdir(path.c_str());
 }
 
-bool RegularFileExists(const std::string& path) {
+bool NativeServices::RegularFileExists(const std::string& path) {
   struct stat status;
   return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-void DeleteFileAt(const std::string& path) {
+void NativeServices::DeleteFileAt(const std::string& path) {
   unlink(path.c_str());
 }
 
-ReadResult ReadFilePrefix(const std::string& path, size_t limit, std::string* contents,
-                          std::string* reason) {
+ReadResult NativeServices::ReadFilePrefix(const std::string& path, size_t limit,
+                                          std::string* contents, std::string* reason) {
   contents->clear();
   // O_NONBLOCK: a pipe put in the file's place between a check and this open must not block.
   const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -99,7 +100,8 @@ ReadResult ReadFilePrefix(const std::string& path, size_t limit, std::string* co
   return ReadResult::kOk;
 }
 
-WriteResult WriteWholeFile(const std::string& path, const uint8_t* bytes, size_t size) {
+WriteResult NativeServices::WriteWholeFile(const std::string& path, const uint8_t* bytes,
+                                           size_t size) {
   const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (file < 0) return WriteResult::kCannotCreate;
   size_t written = 0;
@@ -111,6 +113,13 @@ WriteResult WriteWholeFile(const std::string& path, const uint8_t* bytes, size_t
   }
   const bool closed = close(file) == 0;
   return written == size && closed ? WriteResult::kOk : WriteResult::kShortWrite;
+}
+
+// Holds no state, so it is made before any code runs and nothing depends on its order.
+constinit NativeServices native_services;
+
+Services& OperatingSystem() {
+  return native_services;
 }
 
 }  // namespace velquor::system

@@ -1,5 +1,5 @@
 // Error messages are formatted without the C library's printf: the conversions they use.
-#include "forms/status.h"
+#include "base/status.h"
 
 #include <gtest/gtest.h>
 

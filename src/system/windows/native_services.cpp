@@ -1,6 +1,5 @@
-// The operating-system services on Windows, through the ANSI entry points of kernel32, which
-// every Windows version the intro runs on has.
-#include "system/system.h"
+// The Windows services, through the ANSI entry points of kernel32.
+#include "system/native_services.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -54,11 +53,11 @@ std::string Join(const std::string& directory, const std::string& name) {
 
 }  // namespace
 
-char PathSeparator() {
+char NativeServices::PathSeparator() {
   return '\\';
 }
 
-std::string TemporaryPath(size_t limit) {
+std::string NativeServices::TemporaryPath(size_t limit) {
   char buffer[1024];
   DWORD length = GetTempPathA(sizeof buffer, buffer);
   // A length as large as the buffer is the size the path would need, not a path.
@@ -66,12 +65,11 @@ std::string TemporaryPath(size_t limit) {
   return std::string(buffer, length);
 }
 
-// The user's temporary directory is the user's own on Windows.
-bool UsesPrivateTemporaryDirectory() {
+bool NativeServices::UsesPrivateTemporaryDirectory() {
   return false;
 }
 
-std::string MakePrivateDirectory(const std::string& parent) {
+std::string NativeServices::MakePrivateDirectory(const std::string& parent) {
   // Only the name has to be new: the parent is the user's own temporary directory.
   std::string stem = Join(parent, "velquor-" + std::to_string(GetCurrentProcessId()) + "-");
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -82,7 +80,7 @@ std::string MakePrivateDirectory(const std::string& parent) {
   return "";
 }
 
-void RemoveDirectoryTree(const std::string& path) {
+void NativeServices::RemoveDirectoryTree(const std::string& path) {
   WIN32_FIND_DATAA entry;
   HANDLE search = FindFirstFileA(Join(path, "*").c_str(), &entry);
   if (search != INVALID_HANDLE_VALUE) {
@@ -101,19 +99,19 @@ void RemoveDirectoryTree(const std::string& path) {
   RemoveDirectoryA(path.c_str());
 }
 
-bool RegularFileExists(const std::string& path) {
+bool NativeServices::RegularFileExists(const std::string& path) {
   if (NamesDevice(path)) return false;
   DWORD attributes = GetFileAttributesA(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES &&
          !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
 }
 
-void DeleteFileAt(const std::string& path) {
+void NativeServices::DeleteFileAt(const std::string& path) {
   DeleteFileA(path.c_str());
 }
 
-ReadResult ReadFilePrefix(const std::string& path, size_t limit, std::string* contents,
-                          std::string* reason) {
+ReadResult NativeServices::ReadFilePrefix(const std::string& path, size_t limit,
+                                          std::string* contents, std::string* reason) {
   contents->clear();
   // A directory cannot be opened as a file at all; say what it is rather than "access denied".
   if (IsDirectory(path) || NamesDevice(path)) return ReadResult::kNotRegularFile;
@@ -160,7 +158,8 @@ ReadResult ReadFilePrefix(const std::string& path, size_t limit, std::string* co
   return ReadResult::kOk;
 }
 
-WriteResult WriteWholeFile(const std::string& path, const uint8_t* bytes, size_t size) {
+WriteResult NativeServices::WriteWholeFile(const std::string& path, const uint8_t* bytes,
+                                           size_t size) {
   HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return WriteResult::kCannotCreate;
@@ -175,7 +174,7 @@ WriteResult WriteWholeFile(const std::string& path, const uint8_t* bytes, size_t
   return written == size ? WriteResult::kOk : WriteResult::kShortWrite;
 }
 
-void* OpenLibrary(const std::string& path, std::string* reason) {
+void* NativeServices::OpenLibrary(const std::string& path, std::string* reason) {
   // A missing library must be an error value here, not a system dialog in front of the intro.
   UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   HMODULE library = LoadLibraryA(path.c_str());
@@ -185,13 +184,20 @@ void* OpenLibrary(const std::string& path, std::string* reason) {
   return reinterpret_cast<void*>(library);
 }
 
-void* LibraryEntry(void* library, const char* name) {
+void* NativeServices::LibraryEntry(void* library, const char* name) {
   if (!library) return nullptr;
   return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
 }
 
-void CloseLibrary(void* library) {
+void NativeServices::CloseLibrary(void* library) {
   if (library) FreeLibrary(static_cast<HMODULE>(library));
+}
+
+// Holds no state, so it is made before any code runs and nothing depends on its order.
+constinit NativeServices native_services;
+
+Services& OperatingSystem() {
+  return native_services;
 }
 
 }  // namespace velquor::system

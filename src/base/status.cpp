@@ -1,4 +1,4 @@
-#include "forms/status.h"
+#include "base/status.h"
 
 #include <array>
 #include <cstdarg>

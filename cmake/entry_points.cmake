@@ -1,0 +1,38 @@
+# velquor_read_entry_points(HEADER NAMES): the music library's entry points as its public header
+# lists them once, in BASSMOD_ENTRY_POINTS, each as X(result, name, (parameters)). Sets NAMES to
+# the names in alphabetical order (the order of the exports' ordinals) and
+# VELQUOR_ARGUMENTS_<name> to each one's number of arguments. Usable in scripts (-P) too.
+function(velquor_read_entry_points header names_out)
+  file(READ "${header}" text)
+  string(FIND "${text}" "#define BASSMOD_ENTRY_POINTS(X)" start)
+  string(FIND "${text}" "BASSMOD_ENTRY_POINTS(BASSMOD_DECLARE)" stop)
+  if(start EQUAL -1 OR stop EQUAL -1)
+    message(FATAL_ERROR "${header} has no BASSMOD_ENTRY_POINTS list declared with BASSMOD_DECLARE")
+  endif()
+  math(EXPR length "${stop} - ${start}")
+  string(SUBSTRING "${text}" ${start} ${length} list)
+  # Comments go first: their words may hold anything, parentheses included.
+  string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" list "${list}")
+  string(REGEX MATCHALL "X\\([^,]+,[ \t\n\\\\]*BASSMOD_[A-Za-z]+,[ \t\n\\\\]*\\([^)]*\\)\\)"
+         entries "${list}")
+  set(names "")
+  foreach(entry IN LISTS entries)
+    string(REGEX REPLACE "^X\\([^,]+,[ \t\n\\\\]*(BASSMOD_[A-Za-z]+),.*" "\\1" name "${entry}")
+    string(REGEX REPLACE ".*\\(([^()]*)\\)\\)$" "\\1" arguments "${entry}")
+    string(STRIP "${arguments}" arguments)
+    if(arguments STREQUAL "void")
+      set(count 0)
+    else()
+      string(REGEX REPLACE "[^,]" "" commas "${arguments}")
+      string(LENGTH "${commas}" count)
+      math(EXPR count "${count} + 1")
+    endif()
+    list(APPEND names ${name})
+    set(VELQUOR_ARGUMENTS_${name} ${count} PARENT_SCOPE)
+  endforeach()
+  if(NOT names)
+    message(FATAL_ERROR "no entry point found in BASSMOD_ENTRY_POINTS of ${header}")
+  endif()
+  list(SORT names)
+  set(${names_out} "${names}" PARENT_SCOPE)
+endfunction()
