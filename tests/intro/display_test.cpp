@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "dx/display_mode.h"
-#include "intro/halvorn_functions.h"
+#include "intro/display_switch.h"
+#include "intro/main_unit.h"
 #include "intro_harness.h"
 
 namespace velquor {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dx/dxtimer.h"
-#include "intro/halvorn_functions.h"
+#include "intro/main_unit.h"
 #include "intro_harness.h"
 
 namespace velquor {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dx/imagelist.h"
-#include "intro/halvorn_functions.h"
+#include "intro/main_unit.h"
 #include "intro/raster_wave.h"
 #include "intro_harness.h"
 

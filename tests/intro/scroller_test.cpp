@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "intro/announcement.h"
+#include "intro/first_line.h"
 #include "intro/glyph_order.h"
-#include "intro/halvorn_functions.h"
+#include "intro/main_unit.h"
 #include "intro_harness.h"
 #include "scroll_text_files.h"
 
