@@ -77,7 +77,7 @@ class TDXDraw : public forms::WindowClient {
 
   forms::TForm* owner_;
   std::vector<DisplayClient*> clients_;
-  std::unique_ptr<platform::VideoDevice> device_;
+  std::unique_ptr<platform::Display> device_;
   TDirectDrawSurface back_;
   platform::ScreenMode current_mode_;
   bool initialized_ = false;

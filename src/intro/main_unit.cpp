@@ -76,8 +76,6 @@ Status TfrmMain::FormCreate() {
   // The window is stored with its timer off; kept off here so that no tick can find the records
   // below half made, whatever ran before.
   dxTimer.SetEnabled(false);
-  // The display always runs at 16 bits per pixel and paints no controls of its own, so there is
-  // no double-buffered painting and no 8-bit colour table to set up.
   SetSprite(logo_, kLogoLeft, kLogoTop, kLogoWidth, kLogoHeight, kLogoItem);
   // The font sheet cut into one image list item per glyph, which the scroller draws by index.
   VELQUOR_TRY(SliceSheet(dxFont, ImageList, kGlyphWidth, kGlyphHeight, kFontSheetRows,

@@ -14,6 +14,8 @@
 
 namespace velquor {
 
+// The output's rate: CD quality, samples a second.
+inline constexpr uint32_t kOutputRate = 44100;
 // Volume ramping, looped playback, and every note stopped when the position jumps.
 inline constexpr uint32_t kModuleFlags =
     BASSMOD_MUSIC_RAMP | BASSMOD_MUSIC_LOOP | BASSMOD_MUSIC_POSRESET;
