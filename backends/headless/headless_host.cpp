@@ -12,9 +12,9 @@ bool Arranged(const std::string& arranged_failure, std::string* failure) {
   return false;
 }
 
-class HeadlessDevice : public platform::Display {
+class HeadlessDisplay : public platform::Display {
  public:
-  HeadlessDevice(const DeviceSettings& settings, HeadlessScreen& screen)
+  HeadlessDisplay(const DeviceSettings& settings, HeadlessScreen& screen)
       : settings_(settings), screen_(screen) {}
 
   bool TakeScreen(bool full_screen, std::string* failure) override {
@@ -126,7 +126,7 @@ void HeadlessHost::ShowErrorBox(const std::string& caption, const std::string& m
 std::unique_ptr<platform::Display> HeadlessHost::OpenDisplay(platform::Window&,
                                                              std::string* failure) {
   if (!Arranged(device_settings.open_failure, failure)) return nullptr;
-  return std::make_unique<HeadlessDevice>(device_settings, screen);
+  return std::make_unique<HeadlessDisplay>(device_settings, screen);
 }
 
 }  // namespace velquor::headless

@@ -51,10 +51,10 @@ class SdlWindow : public platform::Window {
 // SDL's renderers keep their textures and nothing takes the screen from this program, and the
 // renderer waits for the refresh inside its present (it is made with vsync where it can be): the
 // display's defaults serve for those.
-class SdlDevice : public platform::Display {
+class SdlDisplay : public platform::Display {
  public:
-  explicit SdlDevice(SDL_Window* window) : window_(window) {}
-  ~SdlDevice() override {
+  explicit SdlDisplay(SDL_Window* window) : window_(window) {}
+  ~SdlDisplay() override {
     DestroySurfaces();
     // Leaving full screen gives the desktop its own mode back.
     SDL_SetWindowFullscreen(window_, 0);
@@ -323,7 +323,7 @@ std::unique_ptr<platform::Display> SdlHost::OpenDisplay(platform::Window&, std::
     *failure = "SDL has no window to show the intro in";
     return nullptr;
   }
-  return std::make_unique<SdlDevice>(window_);
+  return std::make_unique<SdlDisplay>(window_);
 }
 
 }  // namespace velquor::sdl
