@@ -17,7 +17,9 @@ set(VELQUOR_CORE_SOURCES
   ${velquor_src}/intro/music_player.cpp
   ${velquor_src}/intro/music_binding.cpp
   ${velquor_src}/intro/frame_loop.cpp
-  ${velquor_src}/intro/halvorn_functions.cpp
+  ${velquor_src}/intro/display_switch.cpp
+  ${velquor_src}/intro/first_line.cpp
+  ${velquor_src}/intro/sheet_cutter.cpp
   ${velquor_src}/intro/main_unit.cpp
   ${velquor_src}/intro/payloads.cpp
   ${velquor_src}/intro/program.cpp

@@ -5,14 +5,21 @@
 namespace velquor::headless {
 namespace {
 
-class HeadlessDevice : public platform::VideoDevice {
+// Fails, in the words the settings give, when they arrange it.
+bool Arranged(const std::string& arranged_failure, std::string* failure) {
+  if (arranged_failure.empty()) return true;
+  *failure = arranged_failure;
+  return false;
+}
+
+class HeadlessDisplay : public platform::Display {
  public:
-  HeadlessDevice(const DeviceSettings& settings, HeadlessScreen& screen)
+  HeadlessDisplay(const DeviceSettings& settings, HeadlessScreen& screen)
       : settings_(settings), screen_(screen) {}
 
-  bool ClaimScreen(bool full_screen) override {
+  bool TakeScreen(bool full_screen, std::string* failure) override {
     full_screen_ = full_screen;
-    return true;
+    return Arranged(settings_.screen_failure, failure);
   }
   std::vector<platform::ScreenMode> ListModes() override { return settings_.modes; }
   bool SetMode(platform::ScreenMode mode) override {
@@ -21,15 +28,15 @@ class HeadlessDevice : public platform::VideoDevice {
     screen_.mode = mode;
     return true;
   }
-  platform::SurfaceError CreateSurfaces(int width, int height) override {
-    if (settings_.surface_error != platform::SurfaceError::kNone) return settings_.surface_error;
-    // A windowed display shows into a window the size of its surfaces.
+  bool PrepareFrames(int width, int height, std::string* failure) override {
+    if (!Arranged(settings_.frames_failure, failure)) return false;
+    // A windowed display shows into a window the size of its frames.
     if (!full_screen_) screen_.mode = {width, height, 16};
     Clear();
-    return platform::SurfaceError::kNone;
+    return true;
   }
-  bool SurfacesLost() override { return screen_.lost; }
-  bool RestoreSurfaces() override {
+  bool ScreenTaken() override { return screen_.lost; }
+  bool RecoverScreen() override {
     if (!screen_.restorable) return false;
     screen_.lost = false;
     Clear();
@@ -116,13 +123,10 @@ void HeadlessHost::ShowErrorBox(const std::string& caption, const std::string& m
   error_boxes.push_back({caption, message});
 }
 
-std::unique_ptr<platform::VideoDevice> HeadlessHost::CreateVideoDevice(
-    platform::Window&, platform::DeviceError* error) {
-  if (!device_settings.create_device) {
-    *error = device_settings.device_error;
-    return nullptr;
-  }
-  return std::make_unique<HeadlessDevice>(device_settings, screen);
+std::unique_ptr<platform::Display> HeadlessHost::OpenDisplay(platform::Window&,
+                                                             std::string* failure) {
+  if (!Arranged(device_settings.open_failure, failure)) return nullptr;
+  return std::make_unique<HeadlessDisplay>(device_settings, screen);
 }
 
 }  // namespace velquor::headless

@@ -18,9 +18,11 @@ namespace velquor::headless {
 struct DeviceSettings {
   // Modes the device lists and accepts; the desktop's own comes first, as drivers list it.
   std::vector<platform::ScreenMode> modes = {{640, 480, 32}, {320, 240, 16}, {640, 480, 16}};
-  bool create_device = true;
-  platform::DeviceError device_error = platform::DeviceError::kLibraryMissing;
-  platform::SurfaceError surface_error = platform::SurfaceError::kNone;
+  // Arranged failures, each in the words given here; none while empty. The in-memory screen
+  // itself never fails.
+  std::string open_failure;    // the display cannot be opened
+  std::string screen_failure;  // the screen cannot be taken
+  std::string frames_failure;  // frames cannot be made ready
 };
 
 struct ErrorBox {
@@ -78,8 +80,8 @@ class HeadlessHost : public platform::Host {
   void WaitMessage(uint32_t milliseconds) override;
   void PostQuit() override;
   void ShowErrorBox(const std::string& caption, const std::string& message) override;
-  std::unique_ptr<platform::VideoDevice> CreateVideoDevice(platform::Window& window,
-                                                           platform::DeviceError* error) override;
+  std::unique_ptr<platform::Display> OpenDisplay(platform::Window& window,
+                                                 std::string* failure) override;
 
  private:
   enum class MessageKind { kKey, kActivate, kClose, kQuit };

@@ -10,6 +10,12 @@
 namespace velquor::sdl {
 namespace {
 
+// What failed, and what SDL said about it, as the user is told.
+bool Failed(const std::string& what, std::string* failure) {
+  *failure = what + ": " + SDL_GetError();
+  return false;
+}
+
 class SdlWindow : public platform::Window {
  public:
   explicit SdlWindow(SDL_Window* window) : window_(window) {}
@@ -42,16 +48,19 @@ class SdlWindow : public platform::Window {
   bool shown_ = false;
 };
 
-class SdlDevice : public platform::VideoDevice {
+// SDL's renderers keep their textures and nothing takes the screen from this program, and the
+// renderer waits for the refresh inside its present (it is made with vsync where it can be): the
+// display's defaults serve for those.
+class SdlDisplay : public platform::Display {
  public:
-  explicit SdlDevice(SDL_Window* window) : window_(window) {}
-  ~SdlDevice() override {
+  explicit SdlDisplay(SDL_Window* window) : window_(window) {}
+  ~SdlDisplay() override {
     DestroySurfaces();
     // Leaving full screen gives the desktop its own mode back.
     SDL_SetWindowFullscreen(window_, 0);
   }
 
-  bool ClaimScreen(bool full_screen) override {
+  bool TakeScreen(bool full_screen, std::string*) override {
     full_screen_ = full_screen;
     return true;
   }
@@ -88,32 +97,29 @@ class SdlDevice : public platform::VideoDevice {
     SDL_SetWindowPosition(window_, bounds.x, bounds.y);
     return true;
   }
-  platform::SurfaceError CreateSurfaces(int width, int height) override {
+  bool PrepareFrames(int width, int height, std::string* failure) override {
     DestroySurfaces();
     // A window client shows the frame one to one in a window of its size.
     if (!full_screen_) SDL_SetWindowSize(window_, width, height);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) return platform::SurfaceError::kVisible;
+    if (renderer_ == nullptr) return Failed("SDL cannot make a renderer for the window", failure);
     SDL_RenderSetLogicalSize(renderer_, width, height);
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
                                  width, height);
-    if (texture_ == nullptr) return platform::SurfaceError::kStaging;
+    if (texture_ == nullptr) {
+      return Failed("SDL cannot make a texture of " + std::to_string(width) + "x" +
+                        std::to_string(height) + " RGB565 pixels",
+                    failure);
+    }
     width_ = width;
     height_ = height;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
-    return platform::SurfaceError::kNone;
+    return true;
   }
-  // SDL's own renderers keep their textures; nothing is taken away from this program.
-  bool SurfacesLost() override { return false; }
-  bool RestoreSurfaces() override {
-    return CreateSurfaces(width_, height_) == platform::SurfaceError::kNone;
-  }
-  // The renderer waits for the vertical blank inside its present (it was made with vsync).
-  void WaitForRefresh() override {}
   void Present(const uint16_t* pixels, int width, int height, int pitch) override {
     if (texture_ == nullptr) return;
     const SDL_Rect area{0, 0, width < width_ ? width : width_, height < height_ ? height : height_};
@@ -312,13 +318,12 @@ void SdlHost::ShowErrorBox(const std::string& caption, const std::string& messag
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), message.c_str(), window_);
 }
 
-std::unique_ptr<platform::VideoDevice> SdlHost::CreateVideoDevice(platform::Window&,
-                                                                  platform::DeviceError* error) {
+std::unique_ptr<platform::Display> SdlHost::OpenDisplay(platform::Window&, std::string* failure) {
   if (window_ == nullptr) {
-    *error = platform::DeviceError::kCreateFailed;
+    *failure = "SDL has no window to show the intro in";
     return nullptr;
   }
-  return std::make_unique<SdlDevice>(window_);
+  return std::make_unique<SdlDisplay>(window_);
 }
 
 }  // namespace velquor::sdl

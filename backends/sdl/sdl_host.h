@@ -36,8 +36,9 @@ class SdlHost : public platform::Host {
   void WaitMessage(uint32_t milliseconds) override;
   void PostQuit() override;
   void ShowErrorBox(const std::string& caption, const std::string& message) override;
-  std::unique_ptr<platform::VideoDevice> CreateVideoDevice(platform::Window& window,
-                                                           platform::DeviceError* error) override;
+  // The display's failures say what SDL said.
+  std::unique_ptr<platform::Display> OpenDisplay(platform::Window& window,
+                                                 std::string* failure) override;
 
  private:
   bool ready_ = false;

@@ -12,6 +12,13 @@ namespace {
 constexpr GUID kDirectDraw7Interface = {
     0x15e65ec0, 0x3b9c, 0x11d2, {0xb9, 0x2f, 0x00, 0x60, 0x97, 0x97, 0xea, 0x5b}};
 
+// What the user is told when DirectDraw fails, as Windows programs of its time told it.
+constexpr const char* kLibraryMissing = "DDraw.dll not loaded";
+constexpr const char* kTooOld = "Necessary since DirectX 7";
+constexpr const char* kCannotInitialize = "DirectDraw cannot be initialized";
+constexpr const char* kNoPrimarySurface = "Primary Surface cannot be made";
+constexpr const char* kNoSurface = "Surface cannot be made";
+
 using DirectDrawCreateExFunction = HRESULT(WINAPI*)(GUID*, void**, REFIID, IUnknown*);
 
 template <typename Interface>
@@ -44,15 +51,15 @@ PixelMasks MasksOf(IDirectDrawSurface7* surface) {
 
 }  // namespace
 
-std::unique_ptr<platform::VideoDevice> DirectDrawDevice::Create(Win32Window& window,
-                                                                platform::DeviceError* error) {
+std::unique_ptr<platform::Display> DirectDrawDevice::Create(Win32Window& window,
+                                                            std::string* failure) {
   system::Services& services = system::OperatingSystem();
   void* library = services.OpenLibrary("DDraw.dll", nullptr);
   auto create = reinterpret_cast<DirectDrawCreateExFunction>(
       services.LibraryEntry(library, "DirectDrawCreateEx"));
   if (!create) {
     services.CloseLibrary(library);
-    *error = platform::DeviceError::kLibraryMissing;
+    *failure = kLibraryMissing;
     return nullptr;
   }
   IDirectDraw7* draw = nullptr;
@@ -60,11 +67,10 @@ std::unique_ptr<platform::VideoDevice> DirectDrawDevice::Create(Win32Window& win
   if (result != DD_OK || !draw) {
     if (draw) draw->Release();
     services.CloseLibrary(library);
-    *error = result == E_NOINTERFACE ? platform::DeviceError::kTooOld
-                                     : platform::DeviceError::kCreateFailed;
+    *failure = result == E_NOINTERFACE ? kTooOld : kCannotInitialize;
     return nullptr;
   }
-  return std::unique_ptr<platform::VideoDevice>(new DirectDrawDevice(window, library, draw));
+  return std::unique_ptr<platform::Display>(new DirectDrawDevice(window, library, draw));
 }
 
 DirectDrawDevice::DirectDrawDevice(Win32Window& window, void* library, IDirectDraw7* draw)
@@ -85,9 +91,12 @@ void DirectDrawDevice::ReleaseSurfaces() {
   Release(primary_);
 }
 
-bool DirectDrawDevice::ClaimScreen(bool full_screen) {
+bool DirectDrawDevice::TakeScreen(bool full_screen, std::string* failure) {
   DWORD flags = full_screen ? DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN | DDSCL_ALLOWREBOOT : DDSCL_NORMAL;
-  if (draw_->SetCooperativeLevel(window_.handle(), flags) != DD_OK) return false;
+  if (draw_->SetCooperativeLevel(window_.handle(), flags) != DD_OK) {
+    *failure = kCannotInitialize;
+    return false;
+  }
   exclusive_ = full_screen;
   if (full_screen) {
     window_.PlaceClientAtScreenOrigin();
@@ -111,26 +120,29 @@ bool DirectDrawDevice::SetMode(platform::ScreenMode mode) {
   return true;
 }
 
-platform::SurfaceError DirectDrawDevice::CreateSurfaces(int width, int height) {
+bool DirectDrawDevice::PrepareFrames(int width, int height, std::string* failure) {
   ReleaseSurfaces();
   width_ = width;
   height_ = height;
+  const auto fail = [&](const char* what) {
+    ReleaseSurfaces();
+    *failure = what;
+    return false;
+  };
   DDSURFACEDESC2 description{};
   description.dwSize = sizeof description;
   description.dwFlags = DDSD_CAPS;
   description.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
   if (draw_->CreateSurface(&description, &primary_, nullptr) != DD_OK) {
     primary_ = nullptr;
-    return platform::SurfaceError::kVisible;
+    return fail(kNoPrimarySurface);
   }
   if (draw_->CreateClipper(0, &clipper_, nullptr) != DD_OK) {
     clipper_ = nullptr;
-    ReleaseSurfaces();
-    return platform::SurfaceError::kVisible;
+    return fail(kNoPrimarySurface);
   }
   if (clipper_->SetHWnd(0, window_.handle()) != DD_OK || primary_->SetClipper(clipper_) != DD_OK) {
-    ReleaseSurfaces();
-    return platform::SurfaceError::kVisible;
+    return fail(kNoPrimarySurface);
   }
 
   description = {};
@@ -145,28 +157,26 @@ platform::SurfaceError DirectDrawDevice::CreateSurfaces(int width, int height) {
     offscreen_ = nullptr;
   }
   if (!offscreen_) {
-    ReleaseSurfaces();
-    return platform::SurfaceError::kStaging;
+    return fail(kNoSurface);
   }
   // A palette mode cannot take RGB frames: the surface is of no use to the intro.
   converter_ = PixelConverter(MasksOf(offscreen_));
   if (!converter_.IsUsable()) {
-    ReleaseSurfaces();
-    return platform::SurfaceError::kStaging;
+    return fail(kNoSurface);
   }
   ClearToBlack(primary_);
   ClearToBlack(offscreen_);
-  return platform::SurfaceError::kNone;
+  return true;
 }
 
-bool DirectDrawDevice::SurfacesLost() {
+bool DirectDrawDevice::ScreenTaken() {
   // Surfaces that could not be made again after a mode change count as lost, so that the next
   // frame tries once more.
   return width_ > 0 &&
          (!primary_ || !offscreen_ || primary_->IsLost() != DD_OK || offscreen_->IsLost() != DD_OK);
 }
 
-bool DirectDrawDevice::RestoreSurfaces() {
+bool DirectDrawDevice::RecoverScreen() {
   if (width_ <= 0) return false;
   if (!primary_ || !offscreen_ || primary_->Restore() == DDERR_WRONGMODE ||
       offscreen_->Restore() == DDERR_WRONGMODE || !InOwnMode()) {
@@ -193,7 +203,8 @@ bool DirectDrawDevice::RemakeSurfaces() {
   const HRESULT level = draw_->TestCooperativeLevel();
   if (level != DD_OK && level != DDERR_WRONGMODE) return false;
   if (mode_.width != 0 && !SetMode(mode_)) return false;
-  return CreateSurfaces(width_, height_) == platform::SurfaceError::kNone;
+  std::string failure;
+  return PrepareFrames(width_, height_, &failure);
 }
 
 void DirectDrawDevice::WaitForRefresh() {

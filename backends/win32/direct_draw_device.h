@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "pixel_converter.h"
@@ -16,22 +17,22 @@
 
 namespace velquor::win32 {
 
-class DirectDrawDevice final : public platform::VideoDevice {
+class DirectDrawDevice final : public platform::Display {
  public:
-  // Null with *error set when DDraw.dll, its entry point or the device itself is not there.
-  // The device uses `window` until it is destroyed, so the window must outlive it: the display
-  // belongs to the form that owns the window.
-  static std::unique_ptr<platform::VideoDevice> Create(Win32Window& window,
-                                                       platform::DeviceError* error);
+  // Null, with *failure saying so, when DDraw.dll, its entry point or the device itself is not
+  // there. The device uses `window` until it is destroyed, so the window must outlive it: the
+  // display belongs to the form that owns the window.
+  static std::unique_ptr<platform::Display> Create(Win32Window& window, std::string* failure);
   // Releases everything and hands the screen and its mode back to the desktop.
   ~DirectDrawDevice() override;
 
-  bool ClaimScreen(bool full_screen) override;
+  bool TakeScreen(bool full_screen, std::string* failure) override;
   std::vector<platform::ScreenMode> ListModes() override;
   bool SetMode(platform::ScreenMode mode) override;
-  platform::SurfaceError CreateSurfaces(int width, int height) override;
-  bool SurfacesLost() override;
-  bool RestoreSurfaces() override;
+  // The primary surface with its clipper, and the offscreen surface frames are copied into.
+  bool PrepareFrames(int width, int height, std::string* failure) override;
+  bool ScreenTaken() override;
+  bool RecoverScreen() override;
   void WaitForRefresh() override;
   void Present(const uint16_t* pixels, int width, int height, int pitch) override;
 

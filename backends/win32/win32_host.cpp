@@ -88,10 +88,10 @@ void Win32Host::ShowErrorBox(const std::string& caption, const std::string& mess
   MessageBoxA(owner, message.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
 }
 
-std::unique_ptr<platform::VideoDevice> Win32Host::CreateVideoDevice(platform::Window& window,
-                                                                    platform::DeviceError* error) {
+std::unique_ptr<platform::Display> Win32Host::OpenDisplay(platform::Window& window,
+                                                          std::string* failure) {
   // Every window this host hands out is a Win32Window.
-  return DirectDrawDevice::Create(static_cast<Win32Window&>(window), error);
+  return DirectDrawDevice::Create(static_cast<Win32Window&>(window), failure);
 }
 
 }  // namespace velquor::win32

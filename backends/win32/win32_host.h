@@ -28,8 +28,8 @@ class Win32Host final : public platform::Host {
   void WaitMessage(uint32_t milliseconds) override;
   void PostQuit() override;
   void ShowErrorBox(const std::string& caption, const std::string& message) override;
-  std::unique_ptr<platform::VideoDevice> CreateVideoDevice(platform::Window& window,
-                                                           platform::DeviceError* error) override;
+  std::unique_ptr<platform::Display> OpenDisplay(platform::Window& window,
+                                                 std::string* failure) override;
 
  private:
   // Owns every window made here; made with the first title.

@@ -1,6 +1,6 @@
 #include "running_intro.h"
 
-#include "intro/halvorn_functions.h"
+#include "intro/main_unit.h"
 #include "intro/program.h"
 
 namespace velquor::bench {

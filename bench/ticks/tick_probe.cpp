@@ -101,19 +101,21 @@ struct Notes {
   std::vector<FrameNote> frames;
 };
 
-class ProbeDevice : public platform::VideoDevice {
+class ProbeDevice : public platform::Display {
  public:
-  ProbeDevice(std::unique_ptr<platform::VideoDevice> inner, Notes& notes)
+  ProbeDevice(std::unique_ptr<platform::Display> inner, Notes& notes)
       : inner_(std::move(inner)), notes_(notes) {}
 
-  bool ClaimScreen(bool full_screen) override { return inner_->ClaimScreen(full_screen); }
+  bool TakeScreen(bool full_screen, std::string* failure) override {
+    return inner_->TakeScreen(full_screen, failure);
+  }
   std::vector<platform::ScreenMode> ListModes() override { return inner_->ListModes(); }
   bool SetMode(platform::ScreenMode mode) override { return inner_->SetMode(mode); }
-  platform::SurfaceError CreateSurfaces(int width, int height) override {
-    return inner_->CreateSurfaces(width, height);
+  bool PrepareFrames(int width, int height, std::string* failure) override {
+    return inner_->PrepareFrames(width, height, failure);
   }
-  bool SurfacesLost() override { return inner_->SurfacesLost(); }
-  bool RestoreSurfaces() override { return inner_->RestoreSurfaces(); }
+  bool ScreenTaken() override { return inner_->ScreenTaken(); }
+  bool RecoverScreen() override { return inner_->RecoverScreen(); }
   void WaitForRefresh() override { inner_->WaitForRefresh(); }
   void Present(const uint16_t* pixels, int width, int height, int pitch) override {
     // The last clock reading before a frame is the one that started its tick.
@@ -125,7 +127,7 @@ class ProbeDevice : public platform::VideoDevice {
   }
 
  private:
-  std::unique_ptr<platform::VideoDevice> inner_;
+  std::unique_ptr<platform::Display> inner_;
   Notes& notes_;
 };
 
@@ -153,9 +155,9 @@ class ProbeHost : public platform::Host {
   void ShowErrorBox(const std::string& caption, const std::string& message) override {
     inner_.ShowErrorBox(caption, message);
   }
-  std::unique_ptr<platform::VideoDevice> CreateVideoDevice(platform::Window& window,
-                                                           platform::DeviceError* error) override {
-    std::unique_ptr<platform::VideoDevice> device = inner_.CreateVideoDevice(window, error);
+  std::unique_ptr<platform::Display> OpenDisplay(platform::Window& window,
+                                                 std::string* failure) override {
+    std::unique_ptr<platform::Display> device = inner_.OpenDisplay(window, failure);
     if (device == nullptr) return nullptr;
     return std::make_unique<ProbeDevice>(std::move(device), notes_);
   }

@@ -1,22 +1,6 @@
 #include "dx/dxdraw.h"
 
 namespace velquor::dx {
-namespace {
-
-Status DeviceErrorStatus(platform::DeviceError error) {
-  switch (error) {
-    case platform::DeviceError::kLibraryMissing:
-      return Status::Errorf("%s not loaded", "DDraw.dll");
-    case platform::DeviceError::kTooOld:
-      return Status::Error("Necessary since DirectX 7");
-    case platform::DeviceError::kCreateFailed:
-      break;
-  }
-  return Status::Errorf("%s cannot be initialized", "DirectDraw");
-}
-
-}  // namespace
-
 TDXDraw::TDXDraw(forms::TForm* owner) : owner_(owner) {
   if (owner_ != nullptr) owner_->AddWindowClient(this);
 }
@@ -35,21 +19,15 @@ Status TDXDraw::Initialize() {
   if (owner_ == nullptr || owner_->Window() == nullptr) return Status::Error("Form not found");
   busy_ = true;
   Status status = [&]() -> Status {
-    platform::DeviceError error = platform::DeviceError::kCreateFailed;
-    device_ = owner_->Application().Host().CreateVideoDevice(*owner_->Window(), &error);
-    if (device_ == nullptr) return DeviceErrorStatus(error);
+    // The backend words its own failures: the user reads them as its system would put them.
+    std::string failure;
+    device_ = owner_->Application().Host().OpenDisplay(*owner_->Window(), &failure);
+    if (device_ == nullptr) return Status::Error(failure);
     const bool full_screen = (options & doFullScreen) != 0;
-    if (!device_->ClaimScreen(full_screen)) {
-      return Status::Errorf("%s cannot be initialized", "DirectDraw");
-    }
+    if (!device_->TakeScreen(full_screen, &failure)) return Status::Error(failure);
     if (full_screen) VELQUOR_TRY(SetScreenMode());
-    switch (device_->CreateSurfaces(surface_width, surface_height)) {
-      case platform::SurfaceError::kVisible:
-        return Status::Errorf("%s cannot be made", "Primary Surface");
-      case platform::SurfaceError::kStaging:
-        return Status::Errorf("%s cannot be made", "Surface");
-      case platform::SurfaceError::kNone:
-        break;
+    if (!device_->PrepareFrames(surface_width, surface_height, &failure)) {
+      return Status::Error(failure);
     }
     return back_.SetSize(surface_width, surface_height);
   }();
@@ -92,7 +70,7 @@ void TDXDraw::Finalize() {
 }
 
 bool TDXDraw::RestoreSurfaces() {
-  if (!device_->RestoreSurfaces()) return false;
+  if (!device_->RecoverScreen()) return false;
   back_.Fill(0);
   for (DisplayClient* client : clients_) {
     if (!client->OnDisplayRestore().ok()) return false;
@@ -102,7 +80,7 @@ bool TDXDraw::RestoreSurfaces() {
 
 bool TDXDraw::CanDraw() {
   if (!initialized_ || busy_ || back_.Empty()) return false;
-  if (device_->SurfacesLost()) return RestoreSurfaces();
+  if (device_->ScreenTaken()) return RestoreSurfaces();
   return true;
 }
 

@@ -16,13 +16,11 @@
 
 namespace velquor::dx {
 
+// The display's options: the device is always a 16-bit 2D one, so only these two change what it
+// does.
 enum DXDrawOption : uint32_t {
-  doFullScreen = 1u << 0,
-  doAllowReboot = 1u << 1,
-  doWaitVBlank = 1u << 2,
-  doAllowPalette256 = 1u << 3,
-  doDirectX7Mode = 1u << 4,
-  doHardware = 1u << 5,
+  doFullScreen = 1u << 0,  // take the whole screen and set its mode, rather than show in a window
+  doWaitVBlank = 1u << 2,  // wait for the screen's refresh before showing each frame
 };
 
 class DisplayClient {
@@ -42,7 +40,7 @@ class TDXDraw : public forms::WindowClient {
   explicit TDXDraw(forms::TForm* owner);
   ~TDXDraw() override;
 
-  uint32_t options = doAllowReboot | doWaitVBlank | doAllowPalette256 | doDirectX7Mode | doHardware;
+  uint32_t options = doWaitVBlank;
   bool auto_initialize = true;
   int surface_width = 320;
   int surface_height = 240;
@@ -79,7 +77,7 @@ class TDXDraw : public forms::WindowClient {
 
   forms::TForm* owner_;
   std::vector<DisplayClient*> clients_;
-  std::unique_ptr<platform::VideoDevice> device_;
+  std::unique_ptr<platform::Display> device_;
   TDirectDrawSurface back_;
   platform::ScreenMode current_mode_;
   bool initialized_ = false;

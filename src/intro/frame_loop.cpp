@@ -2,7 +2,6 @@
 #include <string_view>
 
 #include "dx/pixel.h"
-#include "intro/halvorn_functions.h"
 #include "intro/main_unit.h"
 
 namespace velquor {

@@ -2,13 +2,28 @@
 
 #include <utility>
 
+#include "intro/display_switch.h"
 #include "intro/glyph_order.h"
-#include "intro/halvorn_functions.h"
 #include "intro/identity.h"
+#include "intro/sheet_cutter.h"
 #include "platform/platform.h"
 
 namespace velquor {
 namespace {
+
+// A tick every 15 ms: about 66.7 frames a second.
+constexpr uint32_t kTickMilliseconds = 15;
+// The logo's place on the frame, centred across it a little below the middle.
+constexpr int32_t kLogoLeft = 11;
+constexpr int32_t kLogoTop = 87;
+constexpr int32_t kLogoWidth = 298;
+constexpr int32_t kLogoHeight = 65;
+// The badge's place, in the frame's bottom right-hand corner.
+constexpr SpriteRecord kBadgePlace{269, 230, 50, 9, kBadgeItem};
+// The font sheet: two rows of 32 glyph cells.
+constexpr int kFontSheetRows = 2;
+constexpr int kFontSheetColumns = 32;
+static_assert(kFontSheetRows * kFontSheetColumns == kGlyphOrder.size());
 
 Status ReadStoredPicture(ByteSequence bytes, dx::Picture* picture) {
   return dx::ReadDib(bytes.first, static_cast<size_t>(bytes.highest_index) + 1, picture);
@@ -28,8 +43,13 @@ TfrmMain::TfrmMain(forms::TApplication& application, UnpackedPayloads payloads,
       scroller_(services) {
   dxDraw.surface_width = kFrameWidth;
   dxDraw.surface_height = kFrameHeight;
-  dxDraw.display = dx::DisplaySettings{kFrameWidth, kFrameHeight, 16, true, true, false};
-  dxTimer.SetInterval(15);
+  dxDraw.display = dx::DisplaySettings{.width = kFrameWidth,
+                                       .height = kFrameHeight,
+                                       .bit_count = 16,
+                                       .fixed_bit_count = true,
+                                       .fixed_ratio = true,
+                                       .fixed_size = false};
+  dxTimer.SetInterval(kTickMilliseconds);
   dxTimer.SetActiveOnly(true);
   dxTimer.SetOnTimer(this);
 
@@ -56,15 +76,13 @@ Status TfrmMain::FormCreate() {
   // The window is stored with its timer off; kept off here so that no tick can find the records
   // below half made, whatever ran before.
   dxTimer.SetEnabled(false);
-  // The display always runs at 16 bits per pixel and paints no controls of its own, so there is
-  // no double-buffered painting and no 8-bit colour table to set up.
-  SetSprite(logo_, 11, 87, 298, 65, kLogoItem);
+  SetSprite(logo_, kLogoLeft, kLogoTop, kLogoWidth, kLogoHeight, kLogoItem);
   // The font sheet cut into one image list item per glyph, which the scroller draws by index.
-  VELQUOR_TRY(SliceSheet(dxFont, ImageList, kGlyphWidth, kGlyphHeight, 2, 32, kFirstGlyphItem,
-                         dx::kBlack, true));
+  VELQUOR_TRY(SliceSheet(dxFont, ImageList, kGlyphWidth, kGlyphHeight, kFontSheetRows,
+                         kFontSheetColumns, kFirstGlyphItem, dx::kBlack, true));
   VELQUOR_TRY(scroller_.Build());
   raster_.SetUp(ImageList);
-  badge_ = SpriteRecord{269, 230, 50, 9, kBadgeItem};
+  badge_ = kBadgePlace;
   // Full screen last: the display's initialise makes the drawable forms from the pictures, so
   // every picture must be set by now.
   VELQUOR_TRY(ToggleFullScreen(dxDraw, dxTimer, *this));

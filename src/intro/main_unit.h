@@ -28,6 +28,9 @@ inline constexpr int kLogoItem = 0;
 inline constexpr int kBadgeItem = 2;
 inline constexpr int kFrameWidth = 320;
 inline constexpr int kFrameHeight = 240;
+// The frame counter's value at the tick that starts the music; the pictures follow from the
+// next tick on, and the ticks before are black.
+inline constexpr int32_t kStartFrame = 100;
 
 class TfrmMain : public forms::TForm, public dx::TimerHandler {
   // First, so that the player below is made with the library it holds.
@@ -49,7 +52,8 @@ class TfrmMain : public forms::TForm, public dx::TimerHandler {
   dx::TDXTimer dxTimer;
   dx::TDXImageList ImageList;
   TBassMOD BassMod;
-  // The font sheet, held as the DIB holder holds it.
+  // The font sheet as it was read, whole; the start-up cuts it into one image list item per
+  // glyph.
   dx::Picture dxFont;
 
   // State the frame loop and the effects share; read by tests and by the capture command.

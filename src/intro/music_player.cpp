@@ -95,8 +95,8 @@ Status TBassMOD::PlayModule(ByteSequence module, bool* playing) {
     return Status();
   }
   const BassModEntries& library = binding_.Entries();
-  if (library.BASSMOD_GetVersion() == kBassModVersion) {
-    if (library.BASSMOD_Init(-1, 44100, 0) == 0) {
+  if (library.BASSMOD_GetVersion() == BASSMOD_VERSION) {
+    if (library.BASSMOD_Init(BASSMOD_DEVICE_DEFAULT, kOutputRate, 0) == 0) {
       SayWhyNoMusic({"no sound device"});
       library.BASSMOD_Free();
     }

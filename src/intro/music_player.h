@@ -14,9 +14,11 @@
 
 namespace velquor {
 
-inline constexpr uint32_t kBassModVersion = 0x70000;
+// The output's rate: CD quality, samples a second.
+inline constexpr uint32_t kOutputRate = 44100;
 // Volume ramping, looped playback, and every note stopped when the position jumps.
-inline constexpr uint32_t kModuleFlags = 0x105;
+inline constexpr uint32_t kModuleFlags =
+    BASSMOD_MUSIC_RAMP | BASSMOD_MUSIC_LOOP | BASSMOD_MUSIC_POSRESET;
 
 // A read-only byte sequence as the payloads are passed: the first byte and the highest index.
 struct ByteSequence {

@@ -16,10 +16,10 @@ dx::Picture MakeSolidBitmap(int width, int height, dx::Colour colour) {
 void RasterWave::SetUp(dx::TDXImageList& image_list) {
   dx::TPictureCollectionItem* line = image_list.At(kLineItem);
   if (line != nullptr) {
-    line->SetPicture(MakeSolidBitmap(1, 10, dx::FromBgrValue(kLineColourValue)));
+    line->SetPicture(MakeSolidBitmap(kLineWidth, kLineHeight, dx::FromBgrValue(kLineColourValue)));
   }
   for (int i = 0; i < kRasterColumnCount; ++i) {
-    columns_[i] = SpriteRecord{i, 80, 1, 80, kLineItem};
+    columns_[i] = SpriteRecord{i, kRestingRow, kLineWidth, kRestingRow, kLineItem};
   }
 }
 
@@ -27,10 +27,13 @@ void RasterWave::Step(WavePhase& phase, const dx::TDXImageList& image_list,
                       dx::TDirectDrawSurface& frame) {
   const int32_t p = phase.Advance();
   const dx::TPictureCollectionItem* line = image_list.At(kLineItem);
+  // The band's fixed shape is the height table read backwards across the screen; its moving
+  // offset and length are the tables read forwards from the phase.
+  constexpr int kLastColumn = kRasterColumnCount - 1;
   for (int i = 0; i < kRasterColumnCount; ++i) {
     SpriteRecord& column = columns_[i];
-    column.y = kOffsetTable[p + i] + 53 + kHeightTable[320 - i];
-    column.height = kHeightTable[p + i] + 10;
+    column.y = kOffsetTable[p + i] + kBandTop + kHeightTable[kLastColumn - i];
+    column.height = kHeightTable[p + i] + kLineHeight;
   }
   if (line == nullptr) return;
   // The line is one colour: its 321 stretch-draws paint exactly these column spans, and one

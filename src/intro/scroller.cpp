@@ -1,12 +1,16 @@
 #include "intro/scroller.h"
 
 #include "intro/announcement.h"
+#include "intro/first_line.h"
 #include "intro/glyph_order.h"
-#include "intro/halvorn_functions.h"
 #include "intro/wave_tables.h"
 
 namespace velquor {
 namespace {
+
+// The window moves on while this many characters of the text lie beyond its last cell; at the
+// end the rest of the padding is never shown.
+constexpr int32_t kCellsPastWindow = 4;
 
 Status ScrollTextContent(system::Services& services, std::string* content) {
   if (!services.RegularFileExists(kScrollTextFileName)) {
@@ -47,7 +51,7 @@ Status Scroller::Step(int32_t phase, const dx::TDXImageList& image_list,
                       dx::TDirectDrawSurface& frame) {
   ++step_counter_;
   if (step_counter_ >= kStepPeriod) {
-    if (static_cast<int32_t>(text_.size()) - 2 > window_start_ + 42) {
+    if (window_start_ + kVisibleCells + kCellsPastWindow < static_cast<int32_t>(text_.size())) {
       ++window_start_;
     } else {
       VELQUOR_TRY(Build());

@@ -15,4 +15,9 @@ struct SpriteRecord {
   int32_t image_index = 0;
 };
 
+inline void SetSprite(SpriteRecord& record, int32_t x, int32_t y, int32_t width, int32_t height,
+                      int32_t image_index) {
+  record = SpriteRecord{x, y, width, height, image_index};
+}
+
 }  // namespace velquor

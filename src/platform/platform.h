@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
@@ -42,53 +43,60 @@ class WindowListener {
 
 enum class BorderStyle { kSingle, kDialog, kNone };
 
+// The defaults suit a window the system places and draws itself, with no border or pointer to
+// change.
 class Window {
  public:
   virtual ~Window() = default;
   // Takes effect at once; a native window that exists is rebuilt with the new style.
-  virtual void SetBorderStyle(BorderStyle style) = 0;
+  virtual void SetBorderStyle(BorderStyle style) { static_cast<void>(style); }
   // Hides or shows the pointer while it is over the window's client area.
-  virtual void SetPointerHidden(bool hidden) = 0;
+  virtual void SetPointerHidden(bool hidden) { static_cast<void>(hidden); }
   // Shows the window, centred on the screen the first time.
-  virtual void Show() = 0;
+  virtual void Show() {}
 };
 
-// Why no drawing device could be made.
-enum class DeviceError {
-  kLibraryMissing,  // the system's drawing library or its entry point is not there
-  kCreateFailed,    // the device itself could not be created
-  kTooOld,          // the device lacks the interfaces the intro draws with
-};
-
-// Which surface could not be made.
-enum class SurfaceError { kNone, kVisible, kStaging };
-
-// The drawing device of the display: owns the screen mode, the visible screen and whatever
-// staging surfaces the backend needs to show a frame.
-class VideoDevice {
+// The display of the window: the screen mode, the screen itself and whatever the backend needs
+// to show a frame on it. Only Present and PrepareFrames must be written; the rest have defaults
+// for a backend that shows frames in whatever screen it has and never loses it.
+//
+// Failures that stop the intro are told in the backend's own words, as the user will read them
+// (what its system said, where it said anything), through the `failure` argument.
+class Display {
  public:
-  virtual ~VideoDevice() = default;
-  // Takes the screen exclusively for the window (full screen) or shares it as a window client.
-  // In full screen the window is placed so that its client area starts at the screen's top-left.
-  virtual bool ClaimScreen(bool full_screen) = 0;
-  // Modes the device offers, in its own order.
-  virtual std::vector<ScreenMode> ListModes() = 0;
-  virtual bool SetMode(ScreenMode mode) = 0;
-  // The visible surface, clipped to the window, and the staging surfaces behind it, all cleared
-  // to black, for frames of width x height.
-  virtual SurfaceError CreateSurfaces(int width, int height) = 0;
-  // True when another program took the screen and the surfaces lost their contents.
-  virtual bool SurfacesLost() = 0;
-  // Restores the surfaces and clears them to black; true when they are intact afterwards.
-  virtual bool RestoreSurfaces() = 0;
-  // Returns when the screen starts its next refresh (at once where the backend cannot tell).
-  virtual void WaitForRefresh() = 0;
+  virtual ~Display() = default;
+  // Takes the screen for the window alone (full screen) or shows inside the window, as one of
+  // many. In full screen the window is placed so that its client area starts at the screen's
+  // top-left. False, with *failure, when the system refuses.
+  virtual bool TakeScreen(bool full_screen, std::string* failure) {
+    static_cast<void>(full_screen);
+    static_cast<void>(failure);
+    return true;
+  }
+  // Modes the screen offers, in its own order; asked only after SetMode refused one.
+  virtual std::vector<ScreenMode> ListModes() { return {}; }
+  // Sets the screen's mode in full screen. By default the screen stays as it is and every mode
+  // is taken: the frame shows within whatever the screen has.
+  virtual bool SetMode(ScreenMode mode) {
+    static_cast<void>(mode);
+    return true;
+  }
+  // Makes ready to show frames of width x height, the screen black. False, with *failure, when
+  // the system cannot.
+  virtual bool PrepareFrames(int width, int height, std::string* failure) = 0;
+  // True when another program took the screen and what it showed is gone.
+  virtual bool ScreenTaken() { return false; }
+  // Asked after the screen was taken: gets it back, black; true when frames can show again.
+  virtual bool RecoverScreen() { return true; }
+  // Returns when the screen starts its next refresh; by default at once, for a backend that
+  // cannot tell or whose Present waits for it.
+  virtual void WaitForRefresh() {}
   // Shows a frame of RGB565 pixels (pitch in pixels) unscaled at the top-left of the window's
   // client area, clipped to it. Failures are silent: the frame is simply not shown.
   virtual void Present(const uint16_t* pixels, int width, int height, int pitch) = 0;
 };
 
-// One per process: the native message loop, the clock, the error box and the device factory.
+// One per process: the native message loop, the clock, the error box and the display.
 class Host {
  public:
   virtual ~Host() = default;
@@ -108,10 +116,13 @@ class Host {
   virtual void WaitMessage(uint32_t milliseconds) = 0;
   // Asks the message loop to end once the messages before this request are handled.
   virtual void PostQuit() = 0;
-  // The default error box: modal, with an error icon and one button.
-  virtual void ShowErrorBox(const std::string& caption, const std::string& message) = 0;
-  // Makes the drawing device for the window; on failure returns null and sets *error.
-  virtual std::unique_ptr<VideoDevice> CreateVideoDevice(Window& window, DeviceError* error) = 0;
+  // The default error box: modal, with an error icon and one button. Where the system has none,
+  // one line on standard error.
+  virtual void ShowErrorBox(const std::string& caption, const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), message.c_str());
+  }
+  // Opens the display of the window; on failure returns null and sets *failure.
+  virtual std::unique_ptr<Display> OpenDisplay(Window& window, std::string* failure) = 0;
 };
 
 }  // namespace velquor::platform

@@ -263,7 +263,7 @@ class StoredPicture : public testing::Test {
   }
 };
 
-TEST_F(StoredPicture, SizesAndDepths) {
+TEST_F(StoredPicture, ReadsEachWithItsSizeAndDepth) {
   struct Case {
     const char* name;
     int width, height, bits;

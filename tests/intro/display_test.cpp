@@ -1,11 +1,13 @@
-// The display mode switch: both directions, the fallback mode rule, and every error it reports.
+// The display mode switch: both directions, a larger mode than asked for, and every failure the
+// display reports.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "dx/display_mode.h"
-#include "intro/halvorn_functions.h"
+#include "intro/display_switch.h"
+#include "intro/main_unit.h"
 #include "intro_harness.h"
 
 namespace velquor {
@@ -13,27 +15,6 @@ namespace {
 
 using platform::ScreenMode;
 using testing::IntroHarness;
-
-TEST(FallbackModes, SixteenBitsAtLeastTheSizeSameRatioFirstSmallestFirst) {
-  struct Case {
-    std::vector<ScreenMode> listed;
-    std::vector<ScreenMode> expected;
-    bool fixed_ratio = true;
-  };
-  const std::vector<Case> cases = {
-      {{{1024, 768, 32}, {800, 600, 16}, {640, 480, 16}}, {{640, 480, 16}, {800, 600, 16}}},
-      {{{1280, 1024, 16}, {400, 300, 16}, {320, 200, 16}, {512, 384, 8}},
-       {{400, 300, 16}, {1280, 1024, 16}}},
-      // 4:3 before any other ratio, even a smaller one; without a fixed ratio the smaller first
-      {{{640, 400, 16}, {800, 600, 16}}, {{800, 600, 16}, {640, 400, 16}}},
-      {{{800, 600, 16}, {640, 400, 16}}, {{640, 400, 16}, {800, 600, 16}}, false},
-      {{{200, 150, 16}, {320, 240, 32}}, {}},
-  };
-  for (const Case& c : cases) {
-    const dx::DisplaySettings settings{320, 240, 16, true, c.fixed_ratio, false};
-    EXPECT_EQ(dx::FallbackModes(c.listed, settings), c.expected);
-  }
-}
 
 TEST(DisplayModeSwitch, EntersFullScreenAtStartAndLeavesItWhenCalledAgain) {
   IntroHarness intro;
@@ -76,17 +57,104 @@ TEST(DisplayModeSwitch, LargerModeShowsTheFrameUnscaledAtTheTopLeft) {
   EXPECT_GT(compared, 1000);
 }
 
+// A display that writes only what every backend must: it makes frames ready and shows them. The
+// defaults take the screen, accept the mode, wait for no refresh and never lose the screen.
+class LeastDisplay : public platform::Display {
+ public:
+  explicit LeastDisplay(std::vector<uint16_t>* shown) : shown_(shown) {}
+  bool PrepareFrames(int, int, std::string*) override { return true; }
+  void Present(const uint16_t* pixels, int width, int height, int pitch) override {
+    shown_->assign(pixels, pixels + static_cast<size_t>(height - 1) * pitch + width);
+  }
+
+ private:
+  std::vector<uint16_t>* shown_;
+};
+
+// A host that writes only what every backend must: a clock the test moves, an empty message
+// queue, and a window and display that keep to the defaults. Error boxes go to standard error.
+class LeastHost : public platform::Host {
+ public:
+  uint32_t Milliseconds() override { return now; }
+  std::unique_ptr<platform::Window> CreateWindow(const std::string&, int, int,
+                                                 platform::WindowListener*) override {
+    return std::make_unique<platform::Window>();
+  }
+  bool ProcessMessage(bool*) override { return false; }
+  void WaitMessage(uint32_t) override {}
+  void PostQuit() override {}
+  std::unique_ptr<platform::Display> OpenDisplay(platform::Window&, std::string*) override {
+    ++displays_opened;
+    return std::make_unique<LeastDisplay>(&shown);
+  }
+
+  uint32_t now = 0;
+  int displays_opened = 0;
+  std::vector<uint16_t> shown;
+};
+
+TEST(LeastBackend, RunsTheIntroOnTheDefaults) {
+  LeastHost host;
+  forms::TApplication application(host);
+  std::unique_ptr<TfrmMain> form =
+      StartIntro(application, system::OperatingSystem(), BuiltPayloads());
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(host.displays_opened, 1);
+  EXPECT_TRUE(form->dxDraw.Initialized());
+  EXPECT_EQ(form->dxDraw.CurrentMode(), (ScreenMode{320, 240, 16}));
+  while (form->FrameCounter() < kStartFrame + 2) {
+    application.ProcessMessages();
+    host.now += 15;
+    application.Idle();
+  }
+  // The frame shown is the frame composed.
+  const dx::TDirectDrawSurface& frame = form->FrameSurface();
+  ASSERT_EQ(host.shown.size(), static_cast<size_t>(320 * 240));
+  for (int y = 0; y < 240; ++y) {
+    for (int x = 0; x < 320; ++x) ASSERT_EQ(host.shown[y * 320 + x], frame.At(x, y));
+  }
+  form->Destroy();
+}
+
+// Where the backend fails, in its own words, which the user must read as they are; or, with
+// kNowhere, the modes on offer, none of which the display can use.
+enum class FailingStep { kNowhere, kOpen, kTakeScreen, kPrepareFrames };
+
 struct FailureCase {
   const char* name;
-  headless::DeviceSettings settings;
+  FailingStep step;
   const char* message;
+  std::vector<ScreenMode> modes = headless::DeviceSettings().modes;
+
+  headless::DeviceSettings Settings() const {
+    headless::DeviceSettings settings;
+    settings.modes = modes;
+    switch (step) {
+      case FailingStep::kNowhere:
+        break;
+      case FailingStep::kOpen:
+        settings.open_failure = message;
+        break;
+      case FailingStep::kTakeScreen:
+        settings.screen_failure = message;
+        break;
+      case FailingStep::kPrepareFrames:
+        settings.frames_failure = message;
+        break;
+    }
+    return settings;
+  }
 };
+
+void PrintTo(const FailureCase& failure, std::ostream* out) {
+  *out << failure.name;
+}
 
 class DisplayFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(DisplayFailure, IsReportedAndEscapeStillEnds) {
   IntroHarness intro;
-  intro.host.device_settings = GetParam().settings;
+  intro.host.device_settings = GetParam().Settings();
   intro.Start();
   ASSERT_EQ(intro.host.error_boxes.size(), 1u);
   EXPECT_EQ(intro.host.error_boxes[0].caption, "Velquor - www.velquor.example.org");
@@ -104,39 +172,27 @@ TEST_P(DisplayFailure, IsReportedAndEscapeStillEnds) {
   EXPECT_TRUE(intro.application.Terminated());
 }
 
-headless::DeviceSettings NoDevice(platform::DeviceError error) {
-  headless::DeviceSettings settings;
-  settings.create_device = false;
-  settings.device_error = error;
-  return settings;
-}
-
-headless::DeviceSettings Modes(std::vector<ScreenMode> modes) {
-  headless::DeviceSettings settings;
-  settings.modes = std::move(modes);
-  return settings;
-}
-
-headless::DeviceSettings SurfaceFails(platform::SurfaceError error) {
-  headless::DeviceSettings settings;
-  settings.surface_error = error;
-  return settings;
-}
-
+// The Windows program's texts are its backend's, the Linux program's say what SDL said; the mode
+// the display cannot have is the display's own message on every system.
 INSTANTIATE_TEST_SUITE_P(
     Messages, DisplayFailure,
-    ::testing::Values(FailureCase{"library", NoDevice(platform::DeviceError::kLibraryMissing),
-                                  "DDraw.dll not loaded"},
-                      FailureCase{"device", NoDevice(platform::DeviceError::kCreateFailed),
-                                  "DirectDraw cannot be initialized"},
-                      FailureCase{"version", NoDevice(platform::DeviceError::kTooOld),
-                                  "Necessary since DirectX 7"},
-                      FailureCase{"mode", Modes({{200, 150, 16}, {1024, 768, 32}}),
-                                  "Display mode cannot be changed (320x240 16bit)"},
-                      FailureCase{"primary", SurfaceFails(platform::SurfaceError::kVisible),
-                                  "Primary Surface cannot be made"},
-                      FailureCase{"back", SurfaceFails(platform::SurfaceError::kStaging),
-                                  "Surface cannot be made"}),
+    ::testing::Values(
+        FailureCase{"WindowsLibrary", FailingStep::kOpen, "DDraw.dll not loaded"},
+        FailureCase{"WindowsDevice", FailingStep::kOpen, "DirectDraw cannot be initialized"},
+        FailureCase{"WindowsVersion", FailingStep::kOpen, "Necessary since DirectX 7"},
+        FailureCase{"WindowsExclusive", FailingStep::kTakeScreen,
+                    "DirectDraw cannot be initialized"},
+        FailureCase{"WindowsPrimary", FailingStep::kPrepareFrames,
+                    "Primary Surface cannot be made"},
+        FailureCase{"WindowsBack", FailingStep::kPrepareFrames, "Surface cannot be made"},
+        FailureCase{"LinuxNoWindow", FailingStep::kOpen, "SDL has no window to show the intro in"},
+        FailureCase{"LinuxRenderer", FailingStep::kPrepareFrames,
+                    "SDL cannot make a renderer for the window: Couldn't find matching render "
+                    "driver"},
+        FailureCase{"Mode",
+                    FailingStep::kNowhere,
+                    "Display mode cannot be changed (320x240 16bit)",
+                    {{200, 150, 16}, {1024, 768, 32}}}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 }  // namespace

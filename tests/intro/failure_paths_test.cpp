@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "intro/halvorn_functions.h"
+#include "intro/first_line.h"
+#include "intro/main_unit.h"
 #include "intro/scroller.h"
 #include "intro_harness.h"
 #include "system/memory_services.h"

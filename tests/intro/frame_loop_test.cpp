@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dx/dxtimer.h"
-#include "intro/halvorn_functions.h"
+#include "intro/main_unit.h"
 #include "intro_harness.h"
 
 namespace velquor {
@@ -163,26 +163,39 @@ std::vector<CountedTick> TicksUntil(uint32_t end, const std::vector<Activation>&
   return ticks;
 }
 
-class SleepingLoop : public ::testing::TestWithParam<std::vector<Activation>> {};
+// The application's changes of the foreground over a run, named.
+struct ForegroundCase {
+  const char* name;
+  std::vector<Activation> changes;
+};
+
+void PrintTo(const ForegroundCase& foreground, std::ostream* out) {
+  *out << foreground.name;
+}
+
+class SleepingLoop : public ::testing::TestWithParam<ForegroundCase> {};
 
 TEST_P(SleepingLoop, TicksWhenAPollingLoopWouldAndSleepsOncePerTick) {
   constexpr uint32_t kEnd = 2500;  // past the start step, into the drawn frames
   int polled_rounds = 0;
   int slept_rounds = 0;
   const std::vector<CountedTick> polled =
-      TicksUntil(kEnd, GetParam(), Clock::kPolled, &polled_rounds);
-  const std::vector<CountedTick> slept = TicksUntil(kEnd, GetParam(), Clock::kSlept, &slept_rounds);
+      TicksUntil(kEnd, GetParam().changes, Clock::kPolled, &polled_rounds);
+  const std::vector<CountedTick> slept =
+      TicksUntil(kEnd, GetParam().changes, Clock::kSlept, &slept_rounds);
   ASSERT_GT(polled.size(), static_cast<size_t>(kStartFrame + 2));
   EXPECT_EQ(slept, polled);
   // One round per tick, one after each activation change, and the first.
-  EXPECT_LE(slept_rounds, static_cast<int>(slept.size() + GetParam().size()) + 1);
+  EXPECT_LE(slept_rounds, static_cast<int>(slept.size() + GetParam().changes.size()) + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     FrameTimer, SleepingLoop,
-    ::testing::Values(std::vector<Activation>{},
+    ::testing::Values(ForegroundCase{"AlwaysInTheForeground", {}},
                       // In the background from the black ticks into the drawn frames.
-                      std::vector<Activation>{{1400, false}, {1777, true}}));
+                      ForegroundCase{"InTheBackgroundAcrossTheStart",
+                                     {{1400, false}, {1777, true}}}),
+    [](const ::testing::TestParamInfo<ForegroundCase>& info) { return info.param.name; });
 
 TEST(FrameLoop, WaitsOneHundredTicksThenStartsThenDraws) {
   IntroHarness intro;

@@ -14,7 +14,7 @@
 #include "dx/dib.h"
 #include "intro/announcement.h"
 #include "intro/glyph_order.h"
-#include "intro/halvorn_functions.h"
+#include "intro/main_unit.h"
 #include "intro/payloads.h"
 #include "intro/wave_tables.h"
 #include "intro_harness.h"

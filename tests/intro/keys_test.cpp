@@ -1,7 +1,7 @@
 // The keys of the main window and the way out.
 #include <gtest/gtest.h>
 
-#include "intro/halvorn_functions.h"
+#include "intro/main_unit.h"
 #include "intro_harness.h"
 
 namespace velquor {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "intro/halvorn_functions.h"
+#include "intro/main_unit.h"
 #include "intro_harness.h"
 #include "system/memory_services.h"
 

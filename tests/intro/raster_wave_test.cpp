@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "intro/halvorn_functions.h"
+#include "intro/main_unit.h"
 #include "intro_harness.h"
 
 namespace velquor {

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "intro/announcement.h"
+#include "intro/first_line.h"
 #include "intro/glyph_order.h"
-#include "intro/halvorn_functions.h"
+#include "intro/main_unit.h"
 #include "intro_harness.h"
 #include "scroll_text_files.h"
 
@@ -19,7 +20,7 @@ namespace {
 using testing::IntroHarness;
 using testing::ScrollTextDirectory;
 
-TEST(GlyphOrder, ImageIndexRule) {
+TEST(GlyphOrder, ImageIndexIsTheFirstCellShowingTheCharacterOrNone) {
   EXPECT_EQ(ImageIndexOf('a'), 3);
   EXPECT_EQ(ImageIndexOf('z'), 28);
   EXPECT_EQ(ImageIndexOf('5'), 34);
@@ -50,6 +51,10 @@ struct FileCase {
   int32_t expected_cells;
   int32_t highest_window_start;  // before the text starts again
 };
+
+void PrintTo(const FileCase& file, std::ostream* out) {
+  *out << file.name;
+}
 
 class ScrollTextFile : public ::testing::TestWithParam<FileCase> {};
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "intro/halvorn_functions.h"
+#include "intro/main_unit.h"
 #include "intro_harness.h"
 
 namespace velquor::testing {

@@ -84,9 +84,9 @@ void PrintTo(const LibraryCase& library_case, std::ostream* out) {
   *out << library_case.name;
 }
 
-class EachLibrary : public PlayerCalls, public ::testing::WithParamInterface<LibraryCase> {};
+class UnusualLibrary : public PlayerCalls, public ::testing::WithParamInterface<LibraryCase> {};
 
-TEST_P(EachLibrary, CallsAndResult) {
+TEST_P(UnusualLibrary, GetsExactlyTheseCallsAndBothFilesAreWritten) {
   const std::vector<uint8_t> library = ReadBytes(GetParam().stand_in);
   TBassMOD player(Sequence(library));
   bool playing = !GetParam().playing;
@@ -105,7 +105,7 @@ TEST_P(EachLibrary, CallsAndResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Libraries, EachLibrary,
+    Libraries, UnusualLibrary,
     ::testing::Values(
         // All or nothing: 22 of the 23 entries bind nothing, and no entry is called.
         LibraryCase{"LackingOneEntry", STAND_IN_WITHOUT_REMOVE_SYNC, false, false, {"unloaded"}},

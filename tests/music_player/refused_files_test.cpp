@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "intro/halvorn_functions.h"
 #include "intro/music_player.h"
 #include "intro_harness.h"
 #include "lost_music.h"

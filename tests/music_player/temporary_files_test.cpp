@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "directory_watch.h"
-#include "intro/halvorn_functions.h"
+#include "intro/main_unit.h"
 #include "intro/music_player.h"
 #include "intro_harness.h"
 #include "lost_music.h"

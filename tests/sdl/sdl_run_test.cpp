@@ -37,19 +37,21 @@ struct ShownFrames {
 };
 
 // Hands every call on to the real SDL2 device and notes what each presented frame shows.
-class WatchedDevice : public platform::VideoDevice {
+class WatchedDevice : public platform::Display {
  public:
-  WatchedDevice(std::unique_ptr<platform::VideoDevice> device, ShownFrames& shown)
+  WatchedDevice(std::unique_ptr<platform::Display> device, ShownFrames& shown)
       : device_(std::move(device)), shown_(shown) {}
 
-  bool ClaimScreen(bool full_screen) override { return device_->ClaimScreen(full_screen); }
+  bool TakeScreen(bool full_screen, std::string* failure) override {
+    return device_->TakeScreen(full_screen, failure);
+  }
   std::vector<platform::ScreenMode> ListModes() override { return device_->ListModes(); }
   bool SetMode(platform::ScreenMode mode) override { return device_->SetMode(mode); }
-  platform::SurfaceError CreateSurfaces(int width, int height) override {
-    return device_->CreateSurfaces(width, height);
+  bool PrepareFrames(int width, int height, std::string* failure) override {
+    return device_->PrepareFrames(width, height, failure);
   }
-  bool SurfacesLost() override { return device_->SurfacesLost(); }
-  bool RestoreSurfaces() override { return device_->RestoreSurfaces(); }
+  bool ScreenTaken() override { return device_->ScreenTaken(); }
+  bool RecoverScreen() override { return device_->RecoverScreen(); }
   void WaitForRefresh() override { device_->WaitForRefresh(); }
   void Present(const uint16_t* pixels, int width, int height, int pitch) override {
     ++shown_.count;
@@ -70,15 +72,15 @@ class WatchedDevice : public platform::VideoDevice {
   }
 
  private:
-  std::unique_ptr<platform::VideoDevice> device_;
+  std::unique_ptr<platform::Display> device_;
   ShownFrames& shown_;
 };
 
 class WatchedSdlHost : public sdl::SdlHost {
  public:
-  std::unique_ptr<platform::VideoDevice> CreateVideoDevice(platform::Window& window,
-                                                           platform::DeviceError* error) override {
-    std::unique_ptr<platform::VideoDevice> device = SdlHost::CreateVideoDevice(window, error);
+  std::unique_ptr<platform::Display> OpenDisplay(platform::Window& window,
+                                                 std::string* failure) override {
+    std::unique_ptr<platform::Display> device = SdlHost::OpenDisplay(window, failure);
     if (device == nullptr) return nullptr;
     return std::make_unique<WatchedDevice>(std::move(device), shown);
   }

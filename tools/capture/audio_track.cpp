@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "intro/halvorn_functions.h"
+#include "intro/main_unit.h"
 #include "intro/music_player.h"
 
 namespace velquor::capture {

@@ -23,7 +23,7 @@
 #include "audio_track.h"
 #include "forms/application.h"
 #include "headless_host.h"
-#include "intro/halvorn_functions.h"
+#include "intro/main_unit.h"
 #include "intro/payloads.h"
 #include "intro/program.h"
 #include "png_writer.h"

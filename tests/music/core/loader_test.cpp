@@ -167,7 +167,7 @@ void PrintTo(const RepairCase& repair, std::ostream* out) {
 
 class Repairs : public ::testing::TestWithParam<RepairCase> {};
 
-TEST_P(Repairs, SampleMadeSafe) {
+TEST_P(Repairs, OddSampleHeaderIsMadeSafeToPlay) {
   const RepairCase& repair = GetParam();
   std::vector<uint8_t> file = ModuleBuilder().Sample(1, repair.sample).Build();
   file.resize(file.size() - repair.cut_sample_bytes);

@@ -38,11 +38,11 @@ void PrintTo(const SideCase& side, std::ostream* out) {
   *out << side.name;
 }
 
-class Sides : public ::testing::TestWithParam<SideCase> {};
+class Panning : public ::testing::TestWithParam<SideCase> {};
 
 // Byte 100 at volume 64 interpolates to 100 * 256; at amplify 50 a channel fully on one side
 // gives half of that.
-TEST_P(Sides, ConstantOutput) {
+TEST_P(Panning, ConstantSampleGivesTheseLevelsLeftAndRight) {
   const SideCase& side = GetParam();
   const std::vector<uint8_t> song = ConstantSong(100, side.channels);
   Player player;
@@ -69,7 +69,7 @@ const SideCase kSides[] = {
     {"SaturatesInsteadOfWrapping", {0, 1, 2, 3}, 0, 100, 32767, 32767},
 };
 
-INSTANTIATE_TEST_SUITE_P(Mixer, Sides, ::testing::ValuesIn(kSides),
+INSTANTIATE_TEST_SUITE_P(Mixer, Panning, ::testing::ValuesIn(kSides),
                          [](const ::testing::TestParamInfo<SideCase>& info) {
                            return std::string(info.param.name);
                          });

@@ -67,6 +67,10 @@ struct BuiltCase {
   std::vector<std::tuple<int, int, int, NoteEntry>> cells;  // pattern, row, channel, note
 };
 
+void PrintTo(const BuiltCase& built, std::ostream* out) {
+  *out << built.name;
+}
+
 class BuiltTiming : public ::testing::TestWithParam<BuiltCase> {};
 
 TEST_P(BuiltTiming, LengthAndRowsMatchReference) {

@@ -107,7 +107,7 @@ void PrintTo(const VolumeCase& volume, std::ostream* out) {
 
 class Volumes : public ::testing::TestWithParam<VolumeCase> {};
 
-TEST_P(Volumes, AfterEachRow) {
+TEST_P(Volumes, EachRowLeavesTheExpectedVolume) {
   const VolumeCase& test = GetParam();
   S3mBuilder builder;
   builder.Speed(4).Flags(test.flags).GlobalVolume(test.global_volume).Sample(1, kLooped);
@@ -150,6 +150,10 @@ struct CourseCase {
   std::vector<int> orders;
   std::vector<std::tuple<int, int, int, S3mCell>> cells;  // pattern, row, channel, cell
 };
+
+void PrintTo(const CourseCase& course, std::ostream* out) {
+  *out << course.name;
+}
 
 class Courses : public ::testing::TestWithParam<CourseCase> {};
 

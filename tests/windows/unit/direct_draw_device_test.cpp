@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "recording_listener.h"
@@ -16,7 +17,6 @@ namespace {
 
 using platform::BorderStyle;
 using platform::ScreenMode;
-using platform::SurfaceError;
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
@@ -26,9 +26,9 @@ class DirectDrawDeviceTest : public testing::Test {
   void SetUp() override {
     window_ = Win32Window::Create("velquor device test", kWidth, kHeight, &listener_, nullptr);
     ASSERT_NE(window_, nullptr);
-    platform::DeviceError error;
-    device_ = DirectDrawDevice::Create(*window_, &error);
-    ASSERT_NE(device_, nullptr) << "device error " << static_cast<int>(error);
+    std::string failure;
+    device_ = DirectDrawDevice::Create(*window_, &failure);
+    ASSERT_NE(device_, nullptr) << failure;
   }
 
   // A frame black everywhere but for a white top-left pixel and a bar-coloured second row.
@@ -88,13 +88,15 @@ class DirectDrawDeviceTest : public testing::Test {
 
   RecordingListener listener_;
   std::unique_ptr<Win32Window> window_;
-  std::unique_ptr<platform::VideoDevice> device_;
+  std::unique_ptr<platform::Display> device_;
+  // What the device said when a step failed.
+  std::string failure_;
 };
 
 TEST_F(DirectDrawDeviceTest, FullScreenShowsFramesAtTheTopLeftAndGivesTheModeBack) {
   const int desktop_width = GetSystemMetrics(SM_CXSCREEN);
   window_->SetBorderStyle(BorderStyle::kNone);
-  ASSERT_TRUE(device_->ClaimScreen(true));
+  ASSERT_TRUE(device_->TakeScreen(true, &failure_));
   POINT origin{0, 0};
   ClientToScreen(window_->handle(), &origin);
   EXPECT_EQ(origin.x, 0);
@@ -104,9 +106,9 @@ TEST_F(DirectDrawDeviceTest, FullScreenShowsFramesAtTheTopLeftAndGivesTheModeBac
   EXPECT_NE(std::find(modes.begin(), modes.end(), ScreenMode{320, 240, 16}), modes.end());
   ASSERT_TRUE(device_->SetMode({320, 240, 16}));
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 320);
-  ASSERT_EQ(device_->CreateSurfaces(kWidth, kHeight), SurfaceError::kNone);
+  ASSERT_TRUE(device_->PrepareFrames(kWidth, kHeight, &failure_)) << failure_;
   window_->Show();
-  EXPECT_FALSE(device_->SurfacesLost());
+  EXPECT_FALSE(device_->ScreenTaken());
 
   std::vector<uint16_t> frame = TestFrame(kWidth, kHeight);
   device_->WaitForRefresh();
@@ -114,7 +116,7 @@ TEST_F(DirectDrawDeviceTest, FullScreenShowsFramesAtTheTopLeftAndGivesTheModeBac
   EXPECT_EQ(ScreenPixel(0, 0), 0xFFFFFFu);
   EXPECT_EQ(ScreenPixel(1, 0), 0x000000u);
   EXPECT_EQ(ScreenPixel(5, 1), 0x00387Bu);
-  EXPECT_TRUE(device_->RestoreSurfaces());
+  EXPECT_TRUE(device_->RecoverScreen());
   EXPECT_EQ(ScreenPixel(0, 0), 0x000000u) << "restored surfaces are cleared to black";
 
   device_.reset();
@@ -164,8 +166,8 @@ TEST_F(DirectDrawDeviceTest, SurfacesComeBackInTheOwnModeAfterAnotherProgramChan
 
 TEST_F(DirectDrawDeviceTest, WindowedFramesAreConvertedToTheDesktopsFormat) {
   window_->SetBorderStyle(BorderStyle::kDialog);
-  ASSERT_TRUE(device_->ClaimScreen(false));
-  ASSERT_EQ(device_->CreateSurfaces(kWidth, kHeight), SurfaceError::kNone);
+  ASSERT_TRUE(device_->TakeScreen(false, &failure_));
+  ASSERT_TRUE(device_->PrepareFrames(kWidth, kHeight, &failure_)) << failure_;
   window_->Show();
 
   std::vector<uint16_t> frame = TestFrame(kWidth, kHeight);
@@ -180,11 +182,11 @@ TEST_F(DirectDrawDeviceTest, OddFramesAreClippedOrIgnoredQuietly) {
   // Before any surface exists, presenting and restoring do nothing.
   std::vector<uint16_t> frame = TestFrame(kWidth * 2, kHeight * 2);
   device_->Present(frame.data(), kWidth, kHeight, kWidth);
-  EXPECT_FALSE(device_->RestoreSurfaces());
-  EXPECT_FALSE(device_->SurfacesLost());
+  EXPECT_FALSE(device_->RecoverScreen());
+  EXPECT_FALSE(device_->ScreenTaken());
 
-  ASSERT_TRUE(device_->ClaimScreen(false));
-  ASSERT_EQ(device_->CreateSurfaces(kWidth, kHeight), SurfaceError::kNone);
+  ASSERT_TRUE(device_->TakeScreen(false, &failure_));
+  ASSERT_TRUE(device_->PrepareFrames(kWidth, kHeight, &failure_)) << failure_;
   window_->Show();
   // Larger than the surfaces: only their part is shown.
   device_->Present(frame.data(), kWidth * 2, kHeight * 2, kWidth * 2);
@@ -196,9 +198,11 @@ TEST_F(DirectDrawDeviceTest, OddFramesAreClippedOrIgnoredQuietly) {
 }
 
 TEST_F(DirectDrawDeviceTest, SurfacesOfNoSizeCannotBeMade) {
-  ASSERT_TRUE(device_->ClaimScreen(false));
-  EXPECT_EQ(device_->CreateSurfaces(0, 0), SurfaceError::kStaging);
-  EXPECT_FALSE(device_->SurfacesLost());
+  ASSERT_TRUE(device_->TakeScreen(false, &failure_));
+  EXPECT_FALSE(device_->PrepareFrames(0, 0, &failure_));
+  // The Windows program's own words for it.
+  EXPECT_EQ(failure_, "Surface cannot be made");
+  EXPECT_FALSE(device_->ScreenTaken());
 }
 
 }  // namespace

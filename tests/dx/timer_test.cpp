@@ -86,6 +86,10 @@ struct Pause {
   void (*resume)(TimerRig& rig);
 };
 
+void PrintTo(const Pause& pause, std::ostream* out) {
+  *out << pause.name;
+}
+
 class PausedTimer : public ::testing::TestWithParam<Pause> {};
 
 TEST_P(PausedTimer, ResumesWithBothTimesRestartedAndTheTickCountKept) {
