@@ -132,9 +132,9 @@ TEST_F(DirectDrawDeviceTest, FullScreenShowsFramesAtTheTopLeftAndGivesTheModeBac
 // a palette mode, with the whole program.)
 TEST_F(DirectDrawDeviceTest, SurfacesComeBackInTheOwnModeAfterAnotherProgramChangesIt) {
   window_->SetBorderStyle(BorderStyle::kNone);
-  ASSERT_TRUE(device_->ClaimScreen(true));
+  ASSERT_TRUE(device_->TakeScreen(true, &failure_));
   ASSERT_TRUE(device_->SetMode({320, 240, 16}));
-  ASSERT_EQ(device_->CreateSurfaces(kWidth, kHeight), SurfaceError::kNone);
+  ASSERT_TRUE(device_->PrepareFrames(kWidth, kHeight, &failure_)) << failure_;
   window_->Show();
   std::vector<uint16_t> frame = TestFrame(kWidth, kHeight);
 
@@ -149,9 +149,9 @@ TEST_F(DirectDrawDeviceTest, SurfacesComeBackInTheOwnModeAfterAnotherProgramChan
     mode.dmBitsPerPel = static_cast<DWORD>(other.bits_per_pixel);
     mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
     ASSERT_EQ(ChangeDisplaySettingsA(&mode, 0), DISP_CHANGE_SUCCESSFUL);
-    EXPECT_TRUE(device_->SurfacesLost());
-    ASSERT_TRUE(device_->RestoreSurfaces());
-    EXPECT_FALSE(device_->SurfacesLost());
+    EXPECT_TRUE(device_->ScreenTaken());
+    ASSERT_TRUE(device_->RecoverScreen());
+    EXPECT_FALSE(device_->ScreenTaken());
     DEVMODEA now{};
     now.dmSize = sizeof now;
     ASSERT_TRUE(EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &now));
