@@ -13,9 +13,10 @@ namespace velquor::test_clock {
 // How far into a millisecond of the host's clock each wait begins.
 constexpr auto kLateInTheMillisecond = std::chrono::microseconds(990);
 // A busy machine may wake a test a millisecond or more after a wait ended; so many waits in a
-// row are not all held up that long (five were, once, with every core taken). A wait that
-// counts from its own start is late every time, however often it is tried.
-constexpr int kAttempts = 20;
+// row are not all held up that long (twenty 40 ms waits were, once, in the emulated 32-bit lane
+// with every core taken). A wait that counts from its own start is late every time, however
+// often it is tried, and a right one stops at its first wait on time.
+constexpr int kAttempts = 60;
 
 // Returns the host's clock reading once it has shown it for kLateInTheMillisecond. Spins: a
 // sleep could not place the moment that finely.
