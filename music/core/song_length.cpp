@@ -16,6 +16,9 @@ int RowLimit(const Module& module) {
   for (int order = 0; order < module.order_count; ++order) rows += module.RowsAt(order);
   return 2 * rows > kRowLimit ? 2 * rows : kRowLimit;
 }
+// Ticks too: rows of up to 255 ticks each would keep the walk busy for seconds. No song is
+// measured past an average of 32 ticks a row over the row limit (hours of music at any tempo).
+constexpr int kTicksPerRowLimit = 32;
 constexpr uint64_t kTenMinutes = uint64_t{kSampleRate} * 600;
 
 }  // namespace
@@ -29,7 +32,7 @@ uint64_t SongLengthInFrames(const Module& module) {
   uint64_t frames = 0;
   int rows = 0;
   const int limit = RowLimit(module);
-  while (rows < limit) {
+  for (int64_t ticks = int64_t{limit} * kTicksPerRowLimit; rows < limit && ticks > 0; --ticks) {
     const TickEvent event = sequencer.Tick(voices);
     if (event.song_end) break;
     if (event.new_row) ++rows;
