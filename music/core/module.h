@@ -161,5 +161,6 @@ LoadError ParseModule(const uint8_t* data, size_t size, Module* module);
 LoadError ParseProTracker(const uint8_t* data, size_t size, Module& parsed);
 LoadError ParseScreamTracker(const uint8_t* data, size_t size, Module& parsed);
 LoadError ParseFastTracker(const uint8_t* data, size_t size, Module& parsed);
+LoadError ParseMultiTracker(const uint8_t* data, size_t size, Module& parsed);
 
 }  // namespace velquor::music

@@ -5,33 +5,13 @@
 // D00 after E05 slides by 5, as in the tracker. The tracker played periods from 64 to 32767 and
 // stopped a channel slid to 0.
 #include "period_table.h"
+#include "scream_letters.h"
 #include "sequencer.h"
 
 namespace velquor::music {
 namespace {
 
-enum Letter : uint8_t {
-  kSpeed = 1,         // A
-  kJump,              // B
-  kBreak,             // C
-  kVolumeSlide,       // D
-  kSlideDown,         // E
-  kSlideUp,           // F
-  kTonePortamento,    // G
-  kVibrato,           // H
-  kTremor,            // I
-  kArpeggio,          // J
-  kVibratoVolume,     // K
-  kPortamentoVolume,  // L
-  kOffset = 15,       // O
-  kRetrigger = 17,    // Q
-  kTremolo,           // R
-  kSpecial,           // S
-  kTempo,             // T
-  kFineVibrato,       // U
-  kGlobalVolume,      // V
-  kPanning = 24,      // X
-};
+using namespace scream;
 
 // Periods of the octave C-0 to B-0; each octave up halves them.
 constexpr uint16_t kOctavePeriods[12] = {1712, 1616, 1524, 1440, 1356, 1280,

@@ -161,7 +161,6 @@ constexpr const char* kAdlib =
     "AdLib (OPL) instruments are not played: a module with only AdLib channels is refused";
 constexpr const char* kTickDelay =
     "S6x tick delays (an Impulse Tracker command the tests also use) are not played";
-constexpr const char* kNoMtm = "MTM is not played yet: refused as an unknown format";
 
 const FormatCase kCases[] = {
     {"xm-quirks/3xx-no-old-samp-noft.xm", Expect::kLeft, kXmPortamento},
@@ -325,7 +324,7 @@ const FormatCase kCases[] = {
     {"other-formats-songs/dontyou.xm", Expect::kLeft,
      "loudness correlates 0.83 with the reference, under the 0.9 asked: the effects above that "
      "are not followed yet"},
-    {"other-formats-songs/fall1.mtm", Expect::kLeft, kNoMtm},
+    {"other-formats-songs/fall1.mtm", Expect::kMatches, ""},
     {"other-formats-songs/inside_out.s3m", Expect::kMatches, ""},
     {"other-formats-songs/mm2flash.s3m", Expect::kLeft,
      "its samples are packed with ModPlug's 4-bit ADPCM (packing 4), which we do not unpack: they "
