@@ -148,6 +148,7 @@ LoadError ParseScreamTracker(const uint8_t* data, size_t size, Module& parsed) {
   // Version 3.00 of the tracker slid volumes on every tick; later ones keep it as a flag.
   rules.fast_volume_slides = (flags & 0x40) != 0 || Word(data + 0x28) == 0x1300;
   rules.amiga_limits = (flags & 0x10) != 0;
+  rules.loop_start_per_pattern = true;
   rules.global_volume = data[0x30] > 64 ? 64 : data[0x30];
   if (data[0x31] != 0 && data[0x31] != 255) rules.initial_speed = data[0x31];
   if (data[0x32] >= 33) rules.initial_tempo = data[0x32];
