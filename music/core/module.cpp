@@ -32,10 +32,12 @@ LoadError ParseModule(const uint8_t* data, size_t size, Module* module) {
   if (data == nullptr) return LoadError::kUnknownFormat;
   Module parsed;
   for (uint16_t& rows : parsed.rows_of_pattern) rows = kRowsPerPattern;
-  // FastTracker 2's text opens the file; Scream Tracker's signature sits at byte 44;
-  // ProTracker's layouts are told at byte 1080.
+  // FastTracker 2's text and MultiTracker's open the file; Scream Tracker's signature sits at
+  // byte 44; ProTracker's layouts are told at byte 1080.
   const LoadError error = size >= 17 && std::memcmp(data, "Extended Module: ", 17) == 0
                               ? ParseFastTracker(data, size, parsed)
+                          : size >= 4 && std::memcmp(data, "MTM", 3) == 0
+                              ? ParseMultiTracker(data, size, parsed)
                           : size >= 48 && std::memcmp(data + 44, "SCRM", 4) == 0
                               ? ParseScreamTracker(data, size, parsed)
                               : ParseProTracker(data, size, parsed);

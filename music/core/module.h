@@ -87,6 +87,7 @@ struct Rules {
   int skip_order = -1;              // an order entry the song passes over ("+++"), or -1 for none
   bool fast_volume_slides = false;  // volume slides act on a row's first tick too
   bool amiga_limits = false;        // slides stop at the Amiga's highest and lowest notes
+  bool loop_start_per_pattern = false;  // every new pattern puts pattern loops' start at row 0
   uint8_t initial_speed = 6;
   uint8_t initial_tempo = 125;
   uint8_t global_volume = 64;  // 0..64 at the start
@@ -161,5 +162,6 @@ LoadError ParseModule(const uint8_t* data, size_t size, Module* module);
 LoadError ParseProTracker(const uint8_t* data, size_t size, Module& parsed);
 LoadError ParseScreamTracker(const uint8_t* data, size_t size, Module& parsed);
 LoadError ParseFastTracker(const uint8_t* data, size_t size, Module& parsed);
+LoadError ParseMultiTracker(const uint8_t* data, size_t size, Module& parsed);
 
 }  // namespace velquor::music

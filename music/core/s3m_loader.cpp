@@ -9,6 +9,7 @@
 
 #include "little_endian.h"
 #include "module.h"
+#include "scream_letters.h"
 
 namespace velquor::music {
 namespace {
@@ -18,9 +19,6 @@ constexpr size_t kSampleHeaderBytes = 0x50;
 constexpr uint8_t kEndOfSong = 255;
 constexpr uint8_t kSkipMarker = 254;
 constexpr int kChannelSettings = 32;
-// Scream Tracker's periods count in quarters of the Amiga's and its clock is four times the
-// NTSC Amiga's: a sample tuned to 8363 Hz at C-4 plays at period 1712 there.
-constexpr uint32_t kScreamClock = 14317056;
 // Settings below 16 are the PCM channels; 16 and above are AdLib or unused.
 constexpr uint8_t kFirstNonPcmSetting = 16;
 constexpr uint8_t kStereoBit = 0x80;
@@ -142,7 +140,7 @@ LoadError ParseScreamTracker(const uint8_t* data, size_t size, Module& parsed) {
   std::memcpy(parsed.title, data, 28);
   Rules& rules = parsed.rules;
   rules.effects = EffectSet::kScreamTracker;
-  rules.period_clock = kScreamClock;
+  rules.period_clock = scream::kClock;
   rules.lowest_period = 1;
   rules.order_mask = 0xFF;
   rules.skip_order = kSkipMarker;
@@ -150,6 +148,7 @@ LoadError ParseScreamTracker(const uint8_t* data, size_t size, Module& parsed) {
   // Version 3.00 of the tracker slid volumes on every tick; later ones keep it as a flag.
   rules.fast_volume_slides = (flags & 0x40) != 0 || Word(data + 0x28) == 0x1300;
   rules.amiga_limits = (flags & 0x10) != 0;
+  rules.loop_start_per_pattern = true;
   rules.global_volume = data[0x30] > 64 ? 64 : data[0x30];
   if (data[0x31] != 0 && data[0x31] != 255) rules.initial_speed = data[0x31];
   if (data[0x32] >= 33) rules.initial_tempo = data[0x32];

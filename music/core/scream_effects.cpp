@@ -5,33 +5,13 @@
 // D00 after E05 slides by 5, as in the tracker. The tracker played periods from 64 to 32767 and
 // stopped a channel slid to 0.
 #include "period_table.h"
+#include "scream_letters.h"
 #include "sequencer.h"
 
 namespace velquor::music {
 namespace {
 
-enum Letter : uint8_t {
-  kSpeed = 1,         // A
-  kJump,              // B
-  kBreak,             // C
-  kVolumeSlide,       // D
-  kSlideDown,         // E
-  kSlideUp,           // F
-  kTonePortamento,    // G
-  kVibrato,           // H
-  kTremor,            // I
-  kArpeggio,          // J
-  kVibratoVolume,     // K
-  kPortamentoVolume,  // L
-  kOffset = 15,       // O
-  kRetrigger = 17,    // Q
-  kTremolo,           // R
-  kSpecial,           // S
-  kTempo,             // T
-  kFineVibrato,       // U
-  kGlobalVolume,      // V
-  kPanning = 24,      // X
-};
+using namespace scream;
 
 // Periods of the octave C-0 to B-0; each octave up halves them.
 constexpr uint16_t kOctavePeriods[12] = {1712, 1616, 1524, 1440, 1356, 1280,
@@ -64,6 +44,20 @@ int NotePeriod(int note, uint32_t middle_c) {
   const int octave = (note - 1) / 12;
   const uint32_t base = kMiddleC * 16 * kOctavePeriods[(note - 1) % 12];
   return static_cast<int>((octave < 31 ? base >> octave : 0) / middle_c);
+}
+
+// Moves a note just started `offset` frames into its sample. Past the end of a looped sample it
+// goes on round the loop, as the tracker played it through a Gravis Ultrasound; past the end of
+// any other the note stops.
+void StartAt(const Sample& sample, uint32_t offset, Voice& voice) {
+  if (offset < voice.stream.playing.length) {
+    voice.stream.position = uint64_t{offset} << 32;
+  } else if (sample.loop_length == 0) {
+    voice.Stop();
+  } else {
+    voice.stream.playing = voice.stream.next;
+    voice.stream.position = uint64_t{(offset - sample.loop_start) % sample.loop_length} << 32;
+  }
 }
 
 int Clamp(int value, int low, int high) {
@@ -105,23 +99,20 @@ void Sequencer::ScreamRow(Channel& channel, Voice& voice, int index) {
       position_jump_ = true;
       break;
     case kVolumeSlide:
-      // Kxy and Lxy do not slide on the first tick, not even finely.
-      ScreamVolumeSlide(channel, parameter);
-      break;
     case kSlideDown:
     case kSlideUp:
-      // EFx and FFx slide by x whole steps once, EEx and FEx by x quarter steps once.
-      if (high >= 0xE) {
-        const int step = high == 0xF ? low * 4 : low;
-        channel.pitch += cell.effect == kSlideDown ? step : -step;
-      }
+      // Kxy and Lxy do not slide on the first tick, not even finely.
+      ScreamFirstTickSlide(channel);
       break;
     case kTonePortamento:
       if (parameter != 0) channel.porta_speed = parameter;
       break;
     case kVibrato:
     case kFineVibrato:
-      if (parameter != 0) channel.vibrato_command = parameter;
+      // A nibble given as 0 keeps the vibrato's own speed or depth.
+      channel.vibrato_command =
+          static_cast<uint8_t>((high != 0 ? parameter & 0xF0 : channel.vibrato_command & 0xF0) |
+                               (low != 0 ? low : channel.vibrato_command & 0x0F));
       break;
     case kSpecial:
       if (high == 0x3) {
@@ -132,8 +123,8 @@ void Sequencer::ScreamRow(Channel& channel, Voice& voice, int index) {
         voice.pan = static_cast<uint16_t>(low * kPanRight / 15);
       } else if (high == 0xB) {
         PatternLoop(channel, low);
-      } else if (high == 0xE && delay_left_ == 0 && delay_rows_ == 0) {
-        // Of several row delays on a row, the first counts.
+      } else if (high == 0xE && low != 0 && delay_left_ == 0 && delay_rows_ == 0) {
+        // Of several row delays on a row, the first counts; SE0 delays nothing.
         delay_rows_ = low + 1;
       }
       break;
@@ -159,6 +150,7 @@ void Sequencer::ScreamTrigger(Channel& channel, Voice& voice, const Cell& cell) 
     channel.has_sample = sample.length > 0;
     channel.volume = sample.volume;
     channel.middle_c = sample.middle_c;
+    channel.note_offset = 0;
   }
   if (cell.note == kNoteCut) {
     voice.Stop();
@@ -168,8 +160,13 @@ void Sequencer::ScreamTrigger(Channel& channel, Voice& voice, const Cell& cell) 
     const uint8_t effect = channel.command >> 8;
     channel.pitch_target = period;
     if ((effect != kTonePortamento && effect != kPortamentoVolume) || !voice.stream.running) {
-      StartSample(module_->samples[channel.sample - 1], channel.sample, voice);
-      if (effect == kOffset) StartAtOffset(channel, voice);
+      const Sample& sample = module_->samples[channel.sample - 1];
+      StartSample(sample, channel.sample, voice);
+      if (effect == kOffset) {
+        if (channel.parameter() != 0) channel.offset_memory = channel.parameter();
+        channel.note_offset = channel.offset_memory;
+      }
+      if (channel.note_offset != 0) StartAt(sample, uint32_t{channel.note_offset} << 8, voice);
       channel.pitch = period;
       if ((channel.wave_control & 0x04) == 0) channel.vibrato_position = 0;
       if ((channel.wave_control & 0x40) == 0) channel.tremolo_position = 0;
@@ -177,6 +174,22 @@ void Sequencer::ScreamTrigger(Channel& channel, Voice& voice, const Cell& cell) 
     }
   }
   if (cell.volume != 0) channel.volume = cell.volume - 1;
+}
+
+// What D, E and F do on a row's first tick, and again on the first tick of each repeat of a
+// delayed row: EFx and FFx slide by x whole steps, EEx and FEx by x quarter steps, and Dxy's
+// slides that act on the first tick.
+void Sequencer::ScreamFirstTickSlide(Channel& channel) {
+  const uint8_t effect = channel.command >> 8;
+  const uint8_t parameter = channel.command & 0xFF;
+  const int high = parameter >> 4;
+  const int low = parameter & 0x0F;
+  if (effect == kVolumeSlide) {
+    ScreamVolumeSlide(channel, parameter);
+  } else if ((effect == kSlideDown || effect == kSlideUp) && high >= 0xE) {
+    const int step = high == 0xF ? low * 4 : low;
+    channel.pitch += effect == kSlideDown ? step : -step;
+  }
 }
 
 // Dxy: D0y slides down and Dx0 up on every tick but the row's first; DxF and DFy slide once, on
@@ -189,13 +202,19 @@ void Sequencer::ScreamVolumeSlide(Channel& channel, uint8_t parameter) {
     if (first_tick) channel.volume += high;
   } else if (high == 0xF && low != 0) {
     if (first_tick) channel.volume -= low;
-  } else if (!first_tick || module_->rules.fast_volume_slides) {
+  } else if (!first_tick || module_->rules.fast_volume_slides || parameter == 0x0F ||
+             parameter == 0xF0) {
     channel.volume += low == 0 ? high : -low;
   }
   channel.volume = Clamp(channel.volume, 0, 64);
 }
 
 void Sequencer::ScreamTick(Channel& channel, Voice& voice) {
+  if (tick_ == 0) {
+    ScreamFirstTickSlide(channel);
+    ScreamOutput(voice, channel.pitch, channel.volume);
+    return;
+  }
   const uint8_t effect = channel.command >> 8;
   const uint8_t parameter = channel.command & 0xFF;
   const int high = parameter >> 4;

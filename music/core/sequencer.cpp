@@ -187,6 +187,9 @@ void Sequencer::NextPosition() {
     wrapped_ = true;
   }
   order_ = next;
+  if (module_->rules.loop_start_per_pattern) {
+    for (Channel& channel : channels_) channel.loop_row = 0;
+  }
   // A break to a row the next pattern does not have starts it from the top.
   if (row_ >= module_->RowsAt(order_)) row_ = 0;
 }

@@ -90,6 +90,9 @@ class Sequencer {
     uint8_t note = 0;
     uint8_t effect_memory = 0;  // the last parameter of most effects, shared among them
     uint8_t offset_memory = 0;
+    // Scream Tracker: where a note without a sample number starts (the last offset given since
+    // the last sample number), in 256-frame units.
+    uint8_t note_offset = 0;
     uint8_t tremor_ticks = 0;
     uint8_t retrigger_ticks = 0;
     uint32_t middle_c = 8363;
@@ -140,6 +143,7 @@ class Sequencer {
   void ScreamRow(Channel& channel, Voice& voice, int index);
   void ScreamTick(Channel& channel, Voice& voice);
   void ScreamTrigger(Channel& channel, Voice& voice, const Cell& cell);
+  void ScreamFirstTickSlide(Channel& channel);
   void ScreamVolumeSlide(Channel& channel, uint8_t parameter);
   void ScreamOutput(Voice& voice, int pitch, int volume) const;
   void FastRow(Channel& channel, Voice& voice, int index);

@@ -21,6 +21,12 @@
  *   EE, G, H, K, L, P, R, T, X1 and X2, each slide with its own memory. Titles have up to 20
  *   characters. Left as the tracker did them differently for now: its arpeggio order past tick
  *   15, its square-root pan law, and some of its pattern loop and retrigger quirks.
+ * - MultiTracker modules ("MTM" and version 1.x at the start): up to 32 channels placed as the
+ *   file says, patterns built from the tracks they share, 8- and 16-bit unsigned samples with
+ *   loops. Its effects are ProTracker's, played by the Scream Tracker rules above (the PC
+ *   trackers' way: no Amiga period limits, notes beyond ProTracker's three octaves), each as its
+ *   Scream Tracker twin; E6x pattern loops, E3x, E5x and EFx are not played. Titles have up to 20
+ *   characters.
  * Every format is played by the same sequencer and mixer, resampled with linear interpolation
  * (as Scream Tracker sounded through a Gravis Ultrasound; its Sound Blaster driver did not
  * interpolate, but the smoother sound is what most of its music was heard with). This header is

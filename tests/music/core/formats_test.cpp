@@ -18,17 +18,22 @@ constexpr double kMaxSeconds = 120;
 // Envelope windows of 20 ms; the renders' envelopes must follow each other this closely.
 constexpr int kEnvelopeFrames = 882;
 constexpr double kMinimumCorrelation = 0.9;
+// A fiftieth of full scale: what two channels built to cancel leave, far under the sound of one.
+constexpr double kQuietLimit = 65536 / 50;
 
 enum class Expect {
   kMatches,  // length, rows and loudness as libopenmpt plays it
   kRefused,  // a file built to break loaders: refused with an error
   kLeft,     // not played as the tracker did yet; the row says why
+  // Built to stay quiet when played as the tracker did, where the reference does not (the row
+  // says why): length and rows as the reference's, and our render never louder than kQuietLimit.
+  kQuiet,
 };
 
 struct FormatCase {
   const char* file;  // folder/name under the shared conformance folder
   Expect expect;
-  const char* reason;  // for kLeft: what is missing
+  const char* reason;  // for kLeft: what is missing; for kQuiet: why the reference is not
 };
 
 void PrintTo(const FormatCase& format, std::ostream* out) {
@@ -99,6 +104,17 @@ void ExpectMatches(const std::vector<uint8_t>& file) {
   EXPECT_GE(correlation, kMinimumCorrelation) << "loudness envelopes";
 }
 
+void ExpectQuiet(const std::vector<uint8_t>& file) {
+  ExpectTimingMatchesReference(file, kMaxSeconds, true);
+  if (::testing::Test::HasFatalFailure()) return;
+  Player player;
+  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  const std::vector<double> envelope =
+      Envelope(RenderOurs(file, RenderedFrames(player.LengthInFrames())));
+  ASSERT_FALSE(envelope.empty());
+  EXPECT_LT(*std::max_element(envelope.begin(), envelope.end()), kQuietLimit);
+}
+
 void ExpectRefused(const std::vector<uint8_t>& file) {
   Player player;
   EXPECT_NE(player.Load(file.data(), file.size()), LoadError::kNone);
@@ -120,6 +136,9 @@ TEST_P(Formats, AgreeWithTheReference) {
       return;
     case Expect::kRefused:
       ExpectRefused(file);
+      return;
+    case Expect::kQuiet:
+      ExpectQuiet(file);
       return;
     case Expect::kLeft:
       GTEST_SKIP() << format.reason;
@@ -159,9 +178,13 @@ constexpr const char* kXmGlobalVolume =
 constexpr const char* kNoIt = "IT (Impulse Tracker) is not played: refused as an unknown format";
 constexpr const char* kAdlib =
     "AdLib (OPL) instruments are not played: a module with only AdLib channels is refused";
+constexpr const char* kNoCombinedSlides =
+    "Scream Tracker runs no slide of Kxy and Lxy on a row's first tick, not even a fine one (and "
+    "D0F and DF0 slide on it too): followed; libopenmpt 0.6.9 predates its own fix (r21826) and "
+    "slides finely";
 constexpr const char* kTickDelay =
-    "S6x tick delays (an Impulse Tracker command the tests also use) are not played";
-constexpr const char* kNoMtm = "MTM is not played yet: refused as an unknown format";
+    "Scream Tracker had no S6x tick delay (the case's own text says so; libopenmpt plays it as "
+    "Impulse Tracker does): followed, so the rows' times differ from the reference's";
 
 const FormatCase kCases[] = {
     {"xm-quirks/3xx-no-old-samp-noft.xm", Expect::kLeft, kXmPortamento},
@@ -251,24 +274,17 @@ const FormatCase kCases[] = {
     {"s3m-quirks/AdlibZeroVolumeNote.s3m", Expect::kLeft, kAdlib},
     {"s3m-quirks/AmigaLimits.s3m", Expect::kMatches, ""},
     {"s3m-quirks/FreqLimits.s3m", Expect::kMatches, ""},
-    {"s3m-quirks/LoopReset.s3m", Expect::kLeft,
-     "the tracker forgets a pattern loop's start at every new pattern; we keep it"},
+    {"s3m-quirks/LoopReset.s3m", Expect::kMatches, ""},
     {"s3m-quirks/NOP.s3m", Expect::kLeft, kAdlib},
-    {"s3m-quirks/NoCombinedSlidesOnFirstTick-Fast.s3m", Expect::kLeft,
-     "Kxy and Lxy on the first tick: our loudness differs from the reference's; not yet found why"},
-    {"s3m-quirks/NoCombinedSlidesOnFirstTick-Normal.s3m", Expect::kLeft,
-     "Kxy and Lxy on the first tick: our loudness differs from the reference's; not yet found why"},
-    {"s3m-quirks/OffsetLoopWraparound.s3m", Expect::kLeft,
-     "an offset past a loop's end should wrap into the loop (the GUS behaviour); we stop the "
-     "sample"},
+    {"s3m-quirks/NoCombinedSlidesOnFirstTick-Fast.s3m", Expect::kQuiet, kNoCombinedSlides},
+    {"s3m-quirks/NoCombinedSlidesOnFirstTick-Normal.s3m", Expect::kQuiet, kNoCombinedSlides},
+    {"s3m-quirks/OffsetLoopWraparound.s3m", Expect::kMatches, ""},
     {"s3m-quirks/OffsetPastSampleEnd.s3m", Expect::kMatches, ""},
-    {"s3m-quirks/OxxMemory.s3m", Expect::kLeft,
-     "a note without a sample number should take the last offset again; we start it at 0"},
+    {"s3m-quirks/OxxMemory.s3m", Expect::kMatches, ""},
     {"s3m-quirks/OxxMemoryWithRetrig.s3m", Expect::kMatches, ""},
-    {"s3m-quirks/ParamMemory.s3m", Expect::kLeft,
-     "some effects' use of the shared parameter memory still differs"},
+    {"s3m-quirks/ParamMemory.s3m", Expect::kMatches, ""},
     {"s3m-quirks/PatternDelays.s3m", Expect::kLeft, kTickDelay},
-    {"s3m-quirks/PatternDelaysRetrig.s3m", Expect::kLeft, kTickDelay},
+    {"s3m-quirks/PatternDelaysRetrig.s3m", Expect::kMatches, ""},
     {"s3m-quirks/PeriodLimit.s3m", Expect::kMatches, ""},
     {"s3m-quirks/PeriodLimitUpper.s3m", Expect::kLeft,
      "pitches near the upper period limit sound different from the reference"},
@@ -325,7 +341,7 @@ const FormatCase kCases[] = {
     {"other-formats-songs/dontyou.xm", Expect::kLeft,
      "loudness correlates 0.83 with the reference, under the 0.9 asked: the effects above that "
      "are not followed yet"},
-    {"other-formats-songs/fall1.mtm", Expect::kLeft, kNoMtm},
+    {"other-formats-songs/fall1.mtm", Expect::kMatches, ""},
     {"other-formats-songs/inside_out.s3m", Expect::kMatches, ""},
     {"other-formats-songs/mm2flash.s3m", Expect::kLeft,
      "its samples are packed with ModPlug's 4-bit ADPCM (packing 4), which we do not unpack: they "

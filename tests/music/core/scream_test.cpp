@@ -133,6 +133,14 @@ const VolumeCase kVolumeCases[] = {
      64,
      {{kS3mC4, 1, -1, 'D', 0x03}, {0, 0, -1, 0, 0x20}, {0, 0, -1, 'D', 0x00}},
      {31, 31, 37}},
+    // D0F and DF0 slide by 15 on every tick, the first too.
+    {"WholeSlideOnTheFirstTickToo", 0, 64, {{kS3mC4, 1, 63, 'D', 0x0F}}, {3}},
+    // Kxy and Lxy slide on no first tick: their fine slides do nothing.
+    {"CombinedSlidesNeverFine",
+     0,
+     64,
+     {{kS3mC4, 1, -1, 'K', 0xF1}, {0, 0, -1, 'L', 0x2F}},
+     {40, 40}},
     {"VolumeColumn", 0, 64, {{kS3mC4, 1, 12, 0, 0}}, {12}},
     {"GlobalVolumeScales", 0, 32, {{kS3mC4, 1, -1, 0, 0}}, {20}},
     {"GlobalVolumeEffect", 0, 64, {{kS3mC4, 1, -1, 'V', 16}}, {10}},
@@ -143,6 +151,97 @@ INSTANTIATE_TEST_SUITE_P(Scream, Volumes, ::testing::ValuesIn(kVolumeCases),
                          [](const ::testing::TestParamInfo<VolumeCase>& info) {
                            return std::string(info.param.name);
                          });
+
+std::vector<int16_t> Rendered(const std::vector<uint8_t>& file, size_t frames) {
+  Player player;
+  EXPECT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  std::vector<int16_t> out(2 * frames);
+  player.Render(out.data(), frames);
+  return out;
+}
+
+// A vibrato's nibble given as 0 keeps that nibble of the vibrato before: H82 then H08 vibrates
+// as H82 then H88, whatever the shared memory holds.
+TEST(Scream, VibratoKeepsEachNibble) {
+  const auto song = [](int second) {
+    return S3mBuilder()
+        .Speed(4)
+        .Sample(1, kLooped)
+        .Note(0, 0, 0, S3mCell{kS3mC4, 1, -1, 'H', 0x82})
+        .Note(0, 1, 0, S3mCell{0, 0, -1, 'D', 0x33})
+        .Note(0, 2, 0, S3mCell{0, 0, -1, 'H', second})
+        .Build();
+  };
+  EXPECT_EQ(Rendered(song(0x08), 4 * 3528), Rendered(song(0x88), 4 * 3528));
+  EXPECT_NE(Rendered(song(0x08), 4 * 3528), Rendered(song(0x38), 4 * 3528));
+}
+
+// Each repeat of a delayed row starts with a first tick of its own: a fine slide acts on each.
+TEST(Scream, FineSlidesActOnEachRepeatOfADelayedRow) {
+  const std::vector<uint8_t> file = S3mBuilder()
+                                        .Speed(4)
+                                        .Sample(1, kLooped)
+                                        .Note(0, 0, 0, S3mCell{kS3mC4, 1, -1, 'D', 0x2F})
+                                        .Note(0, 0, 1, S3mCell{0, 0, -1, 'S', 0xE2})
+                                        .Build();
+  Player player;
+  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  EXPECT_EQ(AfterRows(player, 3).volume, 40 + 3 * 2);
+}
+
+struct OffsetCase {
+  const char* name;
+  S3mSample sample;
+  std::vector<S3mCell> rows;  // on the first channel, from row 0
+  std::vector<int> starts;    // the frame each row's note starts at; -1: the note stops
+};
+
+// Where each row's note starts in its sample: Oxx's units are 256 frames.
+TEST(Scream, NotesStartAtTheOffsetTheChannelKeeps) {
+  constexpr S3mSample kOnce{.length = 2000, .volume = 40};
+  const OffsetCase kCases[] = {
+      {"Offset", kLooped, {{kS3mC4, 1, -1, 'O', 2}}, {512}},
+      // A note without a sample number starts at the last offset, never at the sum of two.
+      {"KeptWithoutSampleNumber",
+       kLooped,
+       {{kS3mC4, 1, -1, 'O', 2}, {kS3mC4}, {kS3mC4, 0, -1, 'O', 3}, {kS3mC4, 0, -1, 'O', 0}},
+       {512, 512, 768, 768}},
+      {"ForgottenWithSampleNumber",
+       kLooped,
+       {{kS3mC4, 1, -1, 'O', 2}, {kS3mC4, 1}, {kS3mC4}},
+       {512, 0, 0}},
+      // Past a loop's end the note goes on round the loop; past the end of a sample without
+      // one it stops.
+      {"WrapsIntoTheLoop",
+       S3mSample{.length = 2000, .loop_start = 1000, .loop_end = 1500},
+       {{kS3mC4, 1, -1, 'O', 8}},
+       {1000 + (2048 - 1000) % 500}},
+      {"StopsPastTheEnd", kOnce, {{kS3mC4, 1, -1, 'O', 8}}, {-1}},
+  };
+  constexpr size_t kRowFrames = 4 * 882;  // speed 4 at tempo 125
+  for (const OffsetCase& test : kCases) {
+    SCOPED_TRACE(test.name);
+    S3mBuilder builder;
+    builder.Speed(4).Sample(1, test.sample);
+    for (size_t row = 0; row < test.rows.size(); ++row) {
+      builder.Note(0, static_cast<int>(row), 0, test.rows[row]);
+    }
+    const std::vector<uint8_t> file = builder.Build();
+    Player player;
+    ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+    player.Render(nullptr, 1);
+    for (size_t row = 0; row < test.starts.size(); ++row) {
+      const ChannelState channel = player.Channel(0);
+      if (test.starts[row] < 0) {
+        EXPECT_EQ(channel.sample, 0) << "row " << row;
+      } else {
+        EXPECT_EQ(channel.sample, 1) << "row " << row;
+        EXPECT_EQ(channel.position, static_cast<uint32_t>(test.starts[row])) << "row " << row;
+      }
+      player.Render(nullptr, kRowFrames);
+    }
+  }
+}
 
 // Built songs, each around one kind of jump in time, against libopenmpt's course through them.
 struct CourseCase {
@@ -179,7 +278,15 @@ const CourseCase kCourses[] = {
      {{0, 10, 0, {0, 0, -1, 'C', 0x32}}, {1, 40, 3, {0, 0, -1, 'C', 0x05}}}},
     {"JumpBackEndsSong", {0, 1, 2}, {{2, 20, 1, {0, 0, -1, 'B', 1}}}},
     {"PatternLoop", {0, 1}, {{0, 4, 0, {0, 0, -1, 'S', 0xB0}}, {0, 9, 0, {0, 0, -1, 'S', 0xB3}}}},
+    // A new pattern puts the loop's start back at its first row.
+    {"LoopStartForgottenAtNewPattern",
+     {0, 1},
+     {{0, 4, 0, {0, 0, -1, 'S', 0xB0}}, {1, 9, 0, {0, 0, -1, 'S', 0xB2}}}},
     {"RowDelay", {0, 1}, {{0, 2, 0, {0, 0, -1, 'S', 0xE3}}, {1, 0, 3, {0, 0, -1, 'S', 0xE1}}}},
+    // SE0 delays nothing, and leaves a row delay to its right to count.
+    {"ZeroRowDelayDoesNotCount",
+     {0},
+     {{0, 2, 0, {0, 0, -1, 'S', 0xE0}}, {0, 2, 1, {0, 0, -1, 'S', 0xE2}}}},
     {"FirstRowDelayCounts",
      {0},
      {{0, 2, 0, {0, 0, -1, 'S', 0xE1}}, {0, 2, 1, {0, 0, -1, 'S', 0xE5}}}},

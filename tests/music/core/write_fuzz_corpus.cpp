@@ -4,10 +4,14 @@
 #include <string>
 
 #include "module_builder.h"
+#include "mtm_builder.h"
 #include "s3m_builder.h"
 #include "xm_builder.h"
 
 using velquor::music::testing::ModuleBuilder;
+using velquor::music::testing::MtmBuilder;
+using velquor::music::testing::MtmCell;
+using velquor::music::testing::MtmSample;
 using velquor::music::testing::NoteEntry;
 using velquor::music::testing::S3mBuilder;
 using velquor::music::testing::S3mCell;
@@ -139,6 +143,24 @@ int main(int argc, char** argv) {
                   .Note(1, 5, 4, XmCell{0, 0, 0, 33, 0x12})  // X1y
                   .Note(1, 6, 5, XmCell{0, 0, 0, 25, 0x40})  // Pxy
                   .Note(1, 20, 0, XmCell{0, 0, 0, 0xD, 0x10})
+                  .Build());
+  ok &= Write(folder + "/tracks.mtm",
+              MtmBuilder()
+                  .Channels(5)
+                  .Sample(1, MtmSample{.length = 64, .loop_start = 0, .loop_end = 64})
+                  .Sample(2, MtmSample{.length = 48, .volume = 40, .finetune = 9})
+                  .Orders({0, 1, 0})
+                  .Note(0, 0, 0, MtmCell{30, 1, 0x1, 0x04})
+                  .Note(0, 1, 1, MtmCell{37, 2, 0x3, 0x08})
+                  .Note(0, 2, 2, MtmCell{30, 1, 0x4, 0x46})
+                  .Note(0, 3, 3, MtmCell{30, 2, 0xE, 0x93})
+                  .Note(0, 4, 4, MtmCell{30, 1, 0x0, 0x37})
+                  .Note(0, 5, 0, MtmCell{30, 1, 0x9, 0x01})
+                  .Note(0, 6, 1, MtmCell{0, 0, 0xC, 0x20})
+                  .Note(0, 7, 2, MtmCell{0, 0, 0xF, 0x50})
+                  .Note(1, 2, 3, MtmCell{0, 0, 0xE, 0xE1})
+                  .Note(1, 4, 4, MtmCell{0, 0, 0xD, 0x10})
+                  .Share(1, 0, 0, 2)
                   .Build());
   if (!ok) std::fprintf(stderr, "could not write the corpus into %s\n", folder.c_str());
   return ok ? 0 : 1;

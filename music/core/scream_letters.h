@@ -1,0 +1,36 @@
+// Scream Tracker's effects as a module's cells hold them (letters, A = 1 .. Z = 26), and its clock,
+// for the formats played by its rules: its own, and the ones loaded into them.
+#pragma once
+
+#include <cstdint>
+
+namespace velquor::music::scream {
+
+enum Letter : uint8_t {
+  kSpeed = 1,         // A
+  kJump,              // B
+  kBreak,             // C
+  kVolumeSlide,       // D
+  kSlideDown,         // E
+  kSlideUp,           // F
+  kTonePortamento,    // G
+  kVibrato,           // H
+  kTremor,            // I
+  kArpeggio,          // J
+  kVibratoVolume,     // K
+  kPortamentoVolume,  // L
+  kOffset = 15,       // O
+  kRetrigger = 17,    // Q
+  kTremolo,           // R
+  kSpecial,           // S
+  kTempo,             // T
+  kFineVibrato,       // U
+  kGlobalVolume,      // V
+  kPanning = 24,      // X
+};
+
+// Scream Tracker's periods count in quarters of the Amiga's and its clock is four times the
+// NTSC Amiga's: a sample tuned to 8363 Hz at C-4 plays at period 1712 there.
+inline constexpr uint32_t kClock = 14317056;
+
+}  // namespace velquor::music::scream
