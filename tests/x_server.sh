@@ -5,6 +5,11 @@
 # on, waits until it answers, and sets XVFB_PID and DISPLAY. Returns 1 when none could be started.
 # The caller stops it with stop_x_server when the test ends.
 #
+# The server is taken for ready only once the display's lock file names it: two tests that take
+# the same free number at the same moment (two test runs side by side share the numbers) both
+# get an answer from the one that won the lock, and the other's programs would end when the
+# winner's test stops it. The loser's own server ends by itself, and it moves on.
+#
 # -noreset: by default an X server resets itself when its last client leaves, and refuses
 # connections meanwhile; the readiness probe here is such a client, and a program connecting
 # right after it was refused now and then.
@@ -17,7 +22,7 @@ start_x_server() {
     XVFB_PID=$!
     export DISPLAY=":${number}"
     for tries in $(seq 100); do
-      xwininfo -root >/dev/null 2>&1 && return 0
+      x_server_locked_by "$number" "$XVFB_PID" && xwininfo -root >/dev/null 2>&1 && return 0
       # Another test may have taken the number a moment ago: its server is there, ours ends.
       kill -0 "$XVFB_PID" 2>/dev/null || break
       sleep 0.1
@@ -25,6 +30,14 @@ start_x_server() {
     stop_x_server
   done
   return 1
+}
+
+# x_server_locked_by NUMBER PID: true when the display's lock file names that process, which
+# the server writes there once the number is its.
+x_server_locked_by() {
+  local owner=""
+  read -r owner 2>/dev/null <"/tmp/.X${1}-lock"
+  [ "$owner" = "$2" ]
 }
 
 # stop_x_server: ends the server that start_x_server started, if there is one.

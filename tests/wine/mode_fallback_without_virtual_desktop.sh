@@ -11,7 +11,7 @@ start_session "$2" 640x480x24
 launch_intro "$exe"
 wait_for_picture 60
 if [ -n "$(window_named "$INTRO_TITLE")" ]; then
-  fail "an error box came up: $(cat "$SESSION_DIR/stderr.txt")"
+  fail "an error box came up"
 fi
 press space
 readout_pixels=0

@@ -26,8 +26,14 @@ skip() {
   exit 77
 }
 
+# What the program said last goes with a failure: Wine's and the X library's own words (an X
+# server that went away, a crash) often tell why it ended.
 fail() {
   echo "FAILED: $*"
+  if [ -n "$SESSION_DIR" ] && [ -s "$SESSION_DIR/stderr.txt" ]; then
+    echo "The program's last words on standard error:"
+    tail -n 12 "$SESSION_DIR/stderr.txt"
+  fi
   exit 1
 }
 
@@ -207,7 +213,7 @@ expect_error_box() {
   local message="$1"
   wait_for_window_named "$INTRO_TITLE" 60
   grep -qF "$message" "$SESSION_DIR/stderr.txt" ||
-    fail "standard error lacks \"$message\": $(cat "$SESSION_DIR/stderr.txt")"
+    fail "standard error lacks \"$message\""
   echo "error box \"$INTRO_TITLE\" is up; standard error says \"$message\""
   dismiss_box "$INTRO_TITLE" 30
 }
