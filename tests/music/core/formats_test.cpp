@@ -130,8 +130,9 @@ constexpr const char* kXmArpeggio =
     "FT2 steps an arpeggio by its count-down tick counter (odd past tick 15) and clamps it at the "
     "top note; we step by the tick since the row and do not clamp";
 constexpr const char* kXmPatternLoop =
-    "FT2's pattern loop (the loop row kept into the next pattern, loops beside breaks and jumps, "
-    "nested and endless loops): our rows differ from the reference's";
+    "the reference ends the song only at a row that comes back with the same loop counts; we end "
+    "it at a row played before (unless a loop took it back) and so stop a loop beside a break "
+    "early and an endless loop never";
 constexpr const char* kXmRowDelays =
     "FT2 replays a delayed row's notes, note delays and retriggers on each repeat its own way; our "
     "rows or loudness differ";
@@ -206,10 +207,10 @@ const FormatCase kCases[] = {
     {"xm-quirks/PatLoop-Break.xm", Expect::kLeft, kXmPatternLoop},
     {"xm-quirks/PatLoop-Infinite.xm", Expect::kLeft, kXmPatternLoop},
     {"xm-quirks/PatLoop-Jumps.xm", Expect::kLeft, kXmPatternLoop},
-    {"xm-quirks/PatLoop-Nested.xm", Expect::kLeft, kXmPatternLoop},
+    {"xm-quirks/PatLoop-Nested.xm", Expect::kMatches, ""},
     {"xm-quirks/PatLoop-Overflow.xm", Expect::kMatches, ""},
-    {"xm-quirks/PatLoop-Various.xm", Expect::kLeft, kXmPatternLoop},
-    {"xm-quirks/PatLoop-Weird.xm", Expect::kLeft, kXmPatternLoop},
+    {"xm-quirks/PatLoop-Various.xm", Expect::kMatches, ""},
+    {"xm-quirks/PatLoop-Weird.xm", Expect::kMatches, ""},
     {"xm-quirks/PatternDelay-NoteDelay.xm", Expect::kLeft, kXmRowDelays},
     {"xm-quirks/PatternDelays.xm", Expect::kLeft, kXmRowDelays},
     {"xm-quirks/PatternDelaysRetrig.xm", Expect::kLeft, kXmRowDelays},
@@ -330,9 +331,7 @@ const FormatCase kCases[] = {
     {"other-formats-songs/mm2flash.s3m", Expect::kLeft,
      "its samples are packed with ModPlug's 4-bit ADPCM (packing 4), which we do not unpack: they "
      "stay silent"},
-    {"other-formats-songs/roadblas.xm", Expect::kLeft,
-     "its rows drift from the reference's: a pattern loop or delay the song uses is not followed "
-     "yet"},
+    {"other-formats-songs/roadblas.xm", Expect::kMatches, ""},
     {"other-formats-songs/xyce-dans_la_rue.xm", Expect::kMatches, ""},
 };
 
