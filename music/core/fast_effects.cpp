@@ -69,10 +69,21 @@ int AutoVibratoWave(int type, uint8_t position) {
   }
 }
 
+// The vibrato's bend of the period at a position of its wave.
+int VibratoOffset(uint8_t wave_control, uint8_t position, uint8_t depth) {
+  const int bend = WaveValue(wave_control, position, position) * depth >> 5;
+  return position < 128 ? bend : -bend;
+}
+
+bool IsVibrato(uint8_t effect) {
+  return effect == kVibrato || effect == kVibratoVolume;
+}
+
 }  // namespace
 
 void Sequencer::FastRow(Channel& channel, Voice& voice, int index) {
   const Cell cell = module_->CellAt(order_, row_, index);
+  if (IsVibrato(channel.command >> 8) && !IsVibrato(cell.effect)) channel.fast.vibrato_offset = 0;
   channel.command = static_cast<uint16_t>((cell.effect << 8) | cell.parameter);
   channel.fast.volume_column = cell.volume;
   const bool delayed =
@@ -84,7 +95,12 @@ void Sequencer::FastRow(Channel& channel, Voice& voice, int index) {
     FastVolumeColumn(channel, true);
   }
   FastRowEffect(channel, voice);
-  FastOutput(channel, voice, channel.pitch, channel.volume);
+  // The effect column's vibrato bends the row's first tick too, where its wave stands.
+  if (IsVibrato(cell.effect)) {
+    channel.fast.vibrato_offset =
+        VibratoOffset(channel.wave_control, channel.vibrato_position, channel.fast.vibrato_depth);
+  }
+  FastOutput(channel, voice, channel.pitch + channel.fast.vibrato_offset, channel.volume);
 }
 
 void Sequencer::FastNote(Channel& channel, Voice& voice, const Cell& cell) {
@@ -153,6 +169,7 @@ void Sequencer::FastTrigger(Channel& channel, Voice& voice, int note) {
   }
   channel.pitch = FastNotePeriod(real_note, fine_tune, module_->rules.linear_frequencies);
   channel.pitch_target = channel.pitch;
+  fast.vibrato_offset = 0;
   StartSample(sample, 0, voice);
   if ((channel.command >> 8) == kOffset) StartAtOffset(channel, voice);
   if ((channel.wave_control & 0x04) == 0) channel.vibrato_position = 0;
@@ -344,27 +361,30 @@ void Sequencer::FastTick(Channel& channel, Voice& voice) {
   const int low = parameter & 0x0F;
   FastVolumeColumn(channel, false);
   const bool linear = module_->rules.linear_frequencies;
-  int32_t pitch = channel.pitch;
+  int32_t pitch = channel.pitch + fast.vibrato_offset;
   int volume = channel.volume;
   bool vibrato = (fast.volume_column >> 4) == 0xB;
   bool tone_portamento = (fast.volume_column >> 4) == 0xF;
-  switch (channel.command >> 8) {
+  const uint8_t effect = channel.command >> 8;
+  switch (effect) {
     case kArpeggio: {
       // The tracker counts a row's ticks down from the speed, and steps the arpeggio by that.
       const int step = (speed_ - tick_) % 3;
       if (parameter != 0 && step != 0) {
-        pitch = FastShiftPeriod(pitch, 64 * (step == 1 ? high : low), linear);
+        pitch = FastShiftPeriod(channel.pitch, 64 * (step == 1 ? high : low), linear);
       }
       break;
     }
     case kPortaUp:
       channel.pitch =
           Clamp(channel.pitch - 4 * fast.porta_up, kFastLowestPeriod, kFastHighestPeriod);
+      fast.vibrato_offset = 0;
       pitch = channel.pitch;
       break;
     case kPortaDown:
       channel.pitch =
           Clamp(channel.pitch + 4 * fast.porta_down, kFastLowestPeriod, kFastHighestPeriod);
+      fast.vibrato_offset = 0;
       pitch = channel.pitch;
       break;
     case kTonePortamento:
@@ -382,8 +402,9 @@ void Sequencer::FastTick(Channel& channel, Voice& voice) {
       channel.volume = Slide(channel.volume, fast.volume_slide, 64);
       break;
     case kTremolo: {
+      // The tremolo's ramp follows the vibrato's position, as on ProTracker.
       const int depth =
-          WaveValue(channel.wave_control >> 4, channel.tremolo_position, channel.tremolo_position) *
+          WaveValue(channel.wave_control >> 4, channel.tremolo_position, channel.vibrato_position) *
               fast.tremolo_depth >>
           6;
       volume = Clamp(channel.volume + (channel.tremolo_position < 128 ? depth : -depth), 0, 64);
@@ -442,14 +463,16 @@ void Sequencer::FastTick(Channel& channel, Voice& voice) {
       channel.pitch =
           channel.pitch - step < channel.pitch_target ? channel.pitch_target : channel.pitch - step;
     }
+    fast.vibrato_offset = 0;
     pitch = channel.pitch;
   }
-  if (vibrato) {
-    const int depth =
-        WaveValue(channel.wave_control, channel.vibrato_position, channel.vibrato_position) *
-            fast.vibrato_depth >>
-        5;
-    pitch = channel.pitch + (channel.vibrato_position < 128 ? depth : -depth);
+  // A vibrato in both columns runs twice a tick: its wave moves on at double speed.
+  const int vibratos = vibrato + (vibrato && (fast.volume_column >> 4) == 0xB &&
+                                  (effect == kVibrato || effect == kVibratoVolume));
+  for (int pass = 0; pass < vibratos; ++pass) {
+    fast.vibrato_offset =
+        VibratoOffset(channel.wave_control, channel.vibrato_position, fast.vibrato_depth);
+    pitch = channel.pitch + fast.vibrato_offset;
     channel.vibrato_position = static_cast<uint8_t>(channel.vibrato_position + fast.vibrato_speed);
   }
   if ((channel.command >> 8) != kTremolo && (channel.command >> 8) != kTremor) {

@@ -117,6 +117,9 @@ class Sequencer {
       uint8_t global_slide = 0, pan_slide = 0, retrigger = 0, tremor = 0;
       uint8_t vibrato_speed = 0, vibrato_depth = 0, tremolo_speed = 0, tremolo_depth = 0;
       bool tremor_on = true;
+      // How far the vibrato bent the pitch last: the tracker plays the bent pitch on until a
+      // slide, a note or the end of an effect-column vibrato sets it again.
+      int vibrato_offset = 0;
     } fast;
 
     uint8_t effect() const { return (command >> 8) & 0xF; }

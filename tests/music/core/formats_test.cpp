@@ -140,8 +140,8 @@ constexpr const char* kXmPanning =
     "FT2's panning (its square-root pan law, pan memory, pan slides by 0 and the pan envelope "
     "after release): the sides' loudness differs";
 constexpr const char* kXmWaves =
-    "FT2's vibrato and tremolo waves (its ramp and square, tremolo beside vibrato, the doubled "
-    "vibrato) and tremor counting are not followed exactly";
+    "FT2's tremolo beside a vibrato and its tremor (counting, the silence kept after it) are not "
+    "followed exactly";
 constexpr const char* kXmPortamento =
     "FT2's tone portamento (its target kept after a note off or a sample change, shared memories, "
     "the direction's reset and the old sample's place) is not followed";
@@ -228,13 +228,17 @@ const FormatCase kCases[] = {
     {"xm-quirks/SetEnvPos.xm", Expect::kLeft, kXmKeyOff},
     {"xm-quirks/TonePortamentoMemory.xm", Expect::kLeft, kXmPortamento},
     {"xm-quirks/TremoloVibrato.xm", Expect::kLeft, kXmWaves},
-    {"xm-quirks/TremoloWaveforms.xm", Expect::kLeft, kXmWaves},
+    {"xm-quirks/TremoloWaveforms.xm", Expect::kMatches, ""},
     {"xm-quirks/Tremor.xm", Expect::kLeft, kXmWaves},
     {"xm-quirks/TremorInstr.xm", Expect::kLeft, kXmWaves},
     {"xm-quirks/TremorRecover.xm", Expect::kLeft, kXmWaves},
-    {"xm-quirks/VibratoCombinations.xm", Expect::kLeft, kXmWaves},
-    {"xm-quirks/VibratoDouble.xm", Expect::kLeft, kXmWaves},
-    {"xm-quirks/VibratoWaveforms.xm", Expect::kLeft, kXmWaves},
+    {"xm-quirks/VibratoCombinations.xm", Expect::kLeft,
+     "the pitch follows the reference's tick by tick, but the sample's loudness hardly moves, so "
+     "the loudness envelopes' correlation (0.24) measures only noise"},
+    {"xm-quirks/VibratoDouble.xm", Expect::kMatches, ""},
+    {"xm-quirks/VibratoWaveforms.xm", Expect::kLeft,
+     "the reference plays wave 3 (E43) as a random wave, FT2 and we as a square: the last quarter "
+     "of the song differs"},
     {"xm-quirks/VolColDelay.xm", Expect::kMatches, ""},
     {"xm-quirks/delay1.xm", Expect::kMatches, ""},
     {"xm-quirks/delay2.xm", Expect::kLeft, kXmRowDelays},
