@@ -138,7 +138,8 @@ void Sequencer::FastNote(Channel& channel, Voice& voice, const Cell& cell) {
     fast.auto_vibrato_depth = instrument == nullptr || instrument->vibrato_sweep != 0
                                   ? 0
                                   : static_cast<uint16_t>(instrument->vibrato_depth << 8);
-    fast.tremor_on = true;
+    // The tremor starts over: its next tick begins the sounding phase.
+    fast.tremor_on = false;
     channel.tremor_ticks = 0;
   }
 }
@@ -431,16 +432,17 @@ void Sequencer::FastTick(Channel& channel, Voice& voice) {
         if (fast.sample != nullptr) StartSample(*fast.sample, 0, voice);
       }
       break;
-    case kTremor: {
-      const int on = (fast.tremor >> 4) + 1;
-      const int off = (fast.tremor & 0x0F) + 1;
-      if (++channel.tremor_ticks >= (fast.tremor_on ? on : off)) {
-        channel.tremor_ticks = 0;
+    case kTremor:
+      // The phase's ticks count down, and only a phase that has run out reads the parameter
+      // again, for the next phase's length.
+      if (channel.tremor_ticks == 0) {
         fast.tremor_on = !fast.tremor_on;
+        channel.tremor_ticks =
+            static_cast<uint8_t>((fast.tremor_on ? fast.tremor >> 4 : fast.tremor & 0x0F) + 1);
       }
+      --channel.tremor_ticks;
       if (!fast.tremor_on) volume = 0;
       break;
-    }
     case kExtended:
       if (high == 0x9 && low != 0 && tick_ % low == 0 && fast.sample != nullptr) {
         StartSample(*fast.sample, 0, voice);

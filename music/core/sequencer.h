@@ -116,7 +116,7 @@ class Sequencer {
       uint8_t volume_slide = 0, fine_volume_up = 0, fine_volume_down = 0;
       uint8_t global_slide = 0, pan_slide = 0, retrigger = 0, tremor = 0;
       uint8_t vibrato_speed = 0, vibrato_depth = 0, tremolo_speed = 0, tremolo_depth = 0;
-      bool tremor_on = true;
+      bool tremor_on = false;
       // How far the vibrato bent the pitch last: the tracker plays the bent pitch on until a
       // slide, a note or the end of an effect-column vibrato sets it again.
       int vibrato_offset = 0;

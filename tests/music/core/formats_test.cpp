@@ -140,8 +140,8 @@ constexpr const char* kXmPanning =
     "FT2's panning (its square-root pan law, pan memory, pan slides by 0 and the pan envelope "
     "after release): the sides' loudness differs";
 constexpr const char* kXmWaves =
-    "FT2's tremolo beside a vibrato and its tremor (counting, the silence kept after it) are not "
-    "followed exactly";
+    "FT2 keeps a tremor's silence after the tremor's row, until the volume is set again; we "
+    "sound the next row (and the tremolo's ramp beside a vibrato still differs)";
 constexpr const char* kXmPortamento =
     "FT2's tone portamento (its target kept after a note off or a sample change, shared memories, "
     "the direction's reset and the old sample's place) is not followed";
@@ -231,7 +231,7 @@ const FormatCase kCases[] = {
     {"xm-quirks/TremoloWaveforms.xm", Expect::kMatches, ""},
     {"xm-quirks/Tremor.xm", Expect::kLeft, kXmWaves},
     {"xm-quirks/TremorInstr.xm", Expect::kLeft, kXmWaves},
-    {"xm-quirks/TremorRecover.xm", Expect::kLeft, kXmWaves},
+    {"xm-quirks/TremorRecover.xm", Expect::kMatches, ""},
     {"xm-quirks/VibratoCombinations.xm", Expect::kLeft,
      "the pitch follows the reference's tick by tick, but the sample's loudness hardly moves, so "
      "the loudness envelopes' correlation (0.24) measures only noise"},
