@@ -369,10 +369,15 @@ void Sequencer::FastTick(Channel& channel, Voice& voice) {
   const uint8_t effect = channel.command >> 8;
   switch (effect) {
     case kArpeggio: {
-      // The tracker counts a row's ticks down from the speed, and steps the arpeggio by that.
-      const int step = (speed_ - tick_) % 3;
+      // The tracker counts a row's ticks down from the speed and looks the step up in a table
+      // of sixteen; past it, a count reads the vibrato's sine that follows the table in memory,
+      // whose values (0, then all above 1) give the base note and then the second note.
+      const int count = speed_ - tick_;
+      const int step = count < 16 ? count % 3 : count == 16 ? 0 : 2;
       if (parameter != 0 && step != 0) {
-        pitch = FastShiftPeriod(channel.pitch, 64 * (step == 1 ? high : low), linear);
+        const int fine_tune = fast.sample == nullptr ? 0 : fast.sample->fine_tune;
+        pitch = FastArpeggioPeriod(channel.pitch, step == 1 ? high : low, fine_tune, linear);
+        fast.vibrato_offset = 0;
       }
       break;
     }

@@ -127,8 +127,8 @@ TEST_P(Formats, AgreeWithTheReference) {
 }
 
 constexpr const char* kXmArpeggio =
-    "FT2 steps an arpeggio by its count-down tick counter (odd past tick 15) and clamps it at the "
-    "top note; we step by the tick since the row and do not clamp";
+    "an arpeggio on a slid pitch or the Amiga table: our loudness does not follow the reference's "
+    "(the steps' ticks and notes agree where measured); not yet found why";
 constexpr const char* kXmPatternLoop =
     "the reference ends the song only at a row that comes back with the same loop counts; we end "
     "it at a row played before (unless a loop took it back) and so stop a loop beside a break "
@@ -170,8 +170,8 @@ const FormatCase kCases[] = {
     {"xm-quirks/3xxins.xm", Expect::kMatches, ""},
     {"xm-quirks/ArpSlide.xm", Expect::kLeft, kXmArpeggio},
     {"xm-quirks/ArpSlide_old.xm", Expect::kLeft, kXmArpeggio},
-    {"xm-quirks/Arpeggio.xm", Expect::kLeft, kXmArpeggio},
-    {"xm-quirks/ArpeggioClamp.xm", Expect::kLeft, kXmArpeggio},
+    {"xm-quirks/Arpeggio.xm", Expect::kMatches, ""},
+    {"xm-quirks/ArpeggioClamp.xm", Expect::kMatches, ""},
     {"xm-quirks/ArpeggioClamp_old.xm", Expect::kLeft, kXmArpeggio},
     {"xm-quirks/AutoVibratoSweepKeyOff.xm", Expect::kMatches, ""},
     {"xm-quirks/BidiPrecision.xm", Expect::kLeft, kXmPitch},
