@@ -5,6 +5,8 @@
 // Effects are 0-9, then letters from A = 10; each slide keeps its own last parameter, and the
 // volume column adds its own volume, slides, vibrato, panning and tone portamento. Pitch is a
 // period on the module's table (fast_pitch.h), slid four steps per unit as the tracker did.
+#include <algorithm>
+
 #include "envelope.h"
 #include "fast_pitch.h"
 #include "period_table.h"
@@ -39,6 +41,9 @@ enum FastEffect : uint8_t {
   kTremor = 29,             // T
   kExtraFine = 33,          // X
 };
+
+// Tone portamento's directions: none, towards a lower pitch (a larger period) or a higher one.
+enum PortaDirection : uint8_t { kPortaStill, kPortaToLower, kPortaToHigher };
 
 constexpr int kFullFade = 32768;
 constexpr int kHighestNote = 118;  // B-9
@@ -115,11 +120,16 @@ void Sequencer::FastNote(Channel& channel, Voice& voice, const Cell& cell) {
   const bool portamento =
       effect == kTonePortamento || effect == kPortamentoVolume || (cell.volume >> 4) == 0xF;
   if (cell.note != 0) {
-    if (portamento && fast.sample != nullptr && voice.stream.running) {
-      const int note = cell.note - 1 + fast.sample->relative_note;
+    // A tone portamento's note only aims the slide: it never starts a sample, even where none
+    // plays.
+    if (portamento) {
+      const int note = fast.sample == nullptr ? -1 : cell.note - 1 + fast.sample->relative_note;
       if (note >= 0 && note <= kHighestNote) {
         channel.pitch_target =
             FastNotePeriod(note, fast.sample->fine_tune, module_->rules.linear_frequencies);
+        fast.porta_direction = channel.pitch_target > channel.pitch   ? kPortaToLower
+                               : channel.pitch_target < channel.pitch ? kPortaToHigher
+                                                                      : kPortaStill;
       }
     } else {
       FastTrigger(channel, voice, cell.note - 1);
@@ -239,7 +249,9 @@ void Sequencer::FastRowEffect(Channel& channel, Voice& voice) {
       if (parameter != 0) fast.porta_down = parameter;
       return;
     case kTonePortamento:
-      if (parameter != 0) channel.porta_speed = parameter;
+      // Beside the volume column's portamento the parameter is not read: the column's speed
+      // serves both.
+      if (parameter != 0 && (fast.volume_column >> 4) != 0xF) channel.porta_speed = parameter;
       return;
     case kVibrato:
       if (high != 0) fast.vibrato_speed = static_cast<uint8_t>(high << 2);
@@ -365,7 +377,7 @@ void Sequencer::FastTick(Channel& channel, Voice& voice) {
   int32_t pitch = channel.pitch + fast.vibrato_offset;
   int volume = channel.volume;
   bool vibrato = (fast.volume_column >> 4) == 0xB;
-  bool tone_portamento = (fast.volume_column >> 4) == 0xF;
+  int tone_portamentos = (fast.volume_column >> 4) == 0xF;
   const uint8_t effect = channel.command >> 8;
   switch (effect) {
     case kArpeggio: {
@@ -394,13 +406,13 @@ void Sequencer::FastTick(Channel& channel, Voice& voice) {
       pitch = channel.pitch;
       break;
     case kTonePortamento:
-      tone_portamento = true;
+      ++tone_portamentos;
       break;
     case kVibrato:
       vibrato = true;
       break;
     case kPortamentoVolume:
-      tone_portamento = true;
+      ++tone_portamentos;
       channel.volume = Slide(channel.volume, fast.volume_slide, 64);
       break;
     case kVibratoVolume:
@@ -461,14 +473,18 @@ void Sequencer::FastTick(Channel& channel, Voice& voice) {
     default:
       break;
   }
-  if (tone_portamento) {
+  // A portamento in both columns slides twice a tick.
+  for (int pass = 0; pass < tone_portamentos && fast.porta_direction != kPortaStill; ++pass) {
+    // The slide keeps the direction it was given, and once it reaches the target from below it
+    // turns to the other: a later slide that finds itself past the target stops there at once.
     const int step = channel.porta_speed * 4;
-    if (channel.pitch < channel.pitch_target) {
-      channel.pitch =
-          channel.pitch + step > channel.pitch_target ? channel.pitch_target : channel.pitch + step;
+    if (fast.porta_direction == kPortaToLower) {
+      channel.pitch = std::min(channel.pitch + step, channel.pitch_target);
+    } else if (channel.pitch - step <= channel.pitch_target) {
+      channel.pitch = channel.pitch_target;
+      fast.porta_direction = kPortaToLower;
     } else {
-      channel.pitch =
-          channel.pitch - step < channel.pitch_target ? channel.pitch_target : channel.pitch - step;
+      channel.pitch -= step;
     }
     fast.vibrato_offset = 0;
     pitch = channel.pitch;

@@ -120,6 +120,8 @@ class Sequencer {
       // How far the vibrato bent the pitch last: the tracker plays the bent pitch on until a
       // slide, a note or the end of an effect-column vibrato sets it again.
       int vibrato_offset = 0;
+      // Which way tone portamento slides the period: the tracker keeps it beside the target.
+      uint8_t porta_direction = 0;
     } fast;
 
     uint8_t effect() const { return (command >> 8) & 0xF; }

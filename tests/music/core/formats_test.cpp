@@ -165,8 +165,8 @@ constexpr const char* kTickDelay =
 constexpr const char* kNoMtm = "MTM is not played yet: refused as an unknown format";
 
 const FormatCase kCases[] = {
-    {"xm-quirks/3xx-no-old-samp-noft.xm", Expect::kLeft, kXmPortamento},
-    {"xm-quirks/3xx-no-old-samp.xm", Expect::kLeft, kXmPortamento},
+    {"xm-quirks/3xx-no-old-samp-noft.xm", Expect::kMatches, ""},
+    {"xm-quirks/3xx-no-old-samp.xm", Expect::kMatches, ""},
     {"xm-quirks/3xxins.xm", Expect::kMatches, ""},
     {"xm-quirks/ArpSlide.xm", Expect::kLeft, kXmArpeggio},
     {"xm-quirks/ArpSlide_old.xm", Expect::kLeft, kXmArpeggio},
@@ -226,7 +226,7 @@ const FormatCase kCases[] = {
     {"xm-quirks/SampleChange.xm", Expect::kLeft, kXmPortamento},
     {"xm-quirks/SamplePortaInInstrument.xm", Expect::kLeft, kXmPortamento},
     {"xm-quirks/SetEnvPos.xm", Expect::kLeft, kXmKeyOff},
-    {"xm-quirks/TonePortamentoMemory.xm", Expect::kLeft, kXmPortamento},
+    {"xm-quirks/TonePortamentoMemory.xm", Expect::kMatches, ""},
     {"xm-quirks/TremoloVibrato.xm", Expect::kLeft, kXmWaves},
     {"xm-quirks/TremoloWaveforms.xm", Expect::kMatches, ""},
     {"xm-quirks/Tremor.xm", Expect::kLeft, kXmWaves},
