@@ -1,10 +1,12 @@
 // Modules in the formats beyond ProTracker's four channels, against libopenmpt: per file of the
 // shared folders, the song's length played once, its rows over time, and its loudness over time
-// (the correlation of the two renders' envelopes). One row per file says what is expected of it:
-// that it matches, that it is refused cleanly, or that it is left, and why. Files of a folder that
-// the table does not name fail, so that the table stays complete.
+// (the correlation of the two renders' envelopes, or silence where the reference is silent). One
+// row per file says what is expected of it: that it matches, that it is refused cleanly, or that it
+// is left, and why. Files of a folder that the table does not name fail, so that the table stays
+// complete.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <libopenmpt/libopenmpt.hpp>
 
@@ -18,6 +20,10 @@ constexpr double kMaxSeconds = 120;
 // Envelope windows of 20 ms; the renders' envelopes must follow each other this closely.
 constexpr int kEnvelopeFrames = 882;
 constexpr double kMinimumCorrelation = 0.9;
+// An envelope that stays under 1/256 of full scale (about -48 dB) is silence: what is left is
+// rounding, whose loudness has no shape to follow. Cases built to cancel to silence when played
+// right are judged by that: quiet where the reference is quiet.
+constexpr double kQuiet = 256;
 
 enum class Expect {
   kMatches,  // length, rows and loudness as libopenmpt plays it
@@ -46,6 +52,12 @@ std::vector<double> Envelope(const std::vector<int16_t>& frames) {
     envelope.push_back(std::sqrt(sum / kEnvelopeFrames));
   }
   return envelope;
+}
+
+double Peak(const std::vector<double>& envelope) {
+  double peak = 0;
+  for (double value : envelope) peak = std::max(peak, value);
+  return peak;
 }
 
 double Correlation(const std::vector<double>& a, const std::vector<double>& b) {
@@ -94,9 +106,13 @@ void ExpectMatches(const std::vector<uint8_t>& file) {
   Player player;
   ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
   const size_t frames = RenderedFrames(player.LengthInFrames());
-  const double correlation =
-      Correlation(Envelope(RenderOurs(file, frames)), Envelope(RenderReference(file, frames)));
-  EXPECT_GE(correlation, kMinimumCorrelation) << "loudness envelopes";
+  const std::vector<double> ours = Envelope(RenderOurs(file, frames));
+  const std::vector<double> reference = Envelope(RenderReference(file, frames));
+  if (Peak(reference) < kQuiet) {
+    EXPECT_LT(Peak(ours), kQuiet) << "loud where the reference is silent";
+    return;
+  }
+  EXPECT_GE(Correlation(ours, reference), kMinimumCorrelation) << "loudness envelopes";
 }
 
 void ExpectRefused(const std::vector<uint8_t>& file) {
@@ -199,9 +215,9 @@ const FormatCase kCases[] = {
     {"xm-quirks/OffDelay.xm", Expect::kMatches, ""},
     {"xm-quirks/OffsetRange.xm", Expect::kMatches, ""},
     {"xm-quirks/PanMemory.xm", Expect::kLeft, kXmPanning},
-    {"xm-quirks/PanMemory2.xm", Expect::kLeft, kXmPanning},
+    {"xm-quirks/PanMemory2.xm", Expect::kMatches, ""},
     {"xm-quirks/PanOff.xm", Expect::kMatches, ""},
-    {"xm-quirks/PanSlideMem.xm", Expect::kLeft, kXmPanning},
+    {"xm-quirks/PanSlideMem.xm", Expect::kMatches, ""},
     {"xm-quirks/PanSlideZero.xm", Expect::kLeft, kXmPanning},
     {"xm-quirks/PanSustainRelease.xm", Expect::kLeft, kXmPanning},
     {"xm-quirks/PatLoop-Break.xm", Expect::kLeft, kXmPatternLoop},
@@ -220,12 +236,12 @@ const FormatCase kCases[] = {
     {"xm-quirks/Porta-Pickup.xm", Expect::kMatches, ""},
     {"xm-quirks/PortaDelay.xm", Expect::kLeft, kXmRowDelays},
     {"xm-quirks/PortaJustStoppedNote.xm", Expect::kMatches, ""},
-    {"xm-quirks/PortaResetDirection.xm", Expect::kLeft, kXmPortamento},
+    {"xm-quirks/PortaResetDirection.xm", Expect::kMatches, ""},
     {"xm-quirks/RetrigFade.xm", Expect::kLeft, kXmRetrigger},
     {"xm-quirks/RetrigTick0.xm", Expect::kLeft, kXmRetrigger},
     {"xm-quirks/SampleChange.xm", Expect::kLeft, kXmPortamento},
     {"xm-quirks/SamplePortaInInstrument.xm", Expect::kLeft, kXmPortamento},
-    {"xm-quirks/SetEnvPos.xm", Expect::kLeft, kXmKeyOff},
+    {"xm-quirks/SetEnvPos.xm", Expect::kMatches, ""},
     {"xm-quirks/TonePortamentoMemory.xm", Expect::kMatches, ""},
     {"xm-quirks/TremoloVibrato.xm", Expect::kLeft, kXmWaves},
     {"xm-quirks/TremoloWaveforms.xm", Expect::kMatches, ""},
