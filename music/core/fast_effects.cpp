@@ -360,7 +360,8 @@ void Sequencer::FastRowEffect(Channel& channel, Voice& voice) {
       if (low == 0) channel.volume = 0;
       return;
     case 0xE:
-      if (delay_left_ == 0 && delay_rows_ == 0) delay_rows_ = low + 1;
+      // The rightmost channel's row delay is the row's, even EE0, which asks for none.
+      if (delay_left_ == 0) delay_rows_ = low + 1;
       return;
     default:
       return;

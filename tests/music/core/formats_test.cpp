@@ -228,8 +228,10 @@ const FormatCase kCases[] = {
     {"xm-quirks/PatLoop-Various.xm", Expect::kMatches, ""},
     {"xm-quirks/PatLoop-Weird.xm", Expect::kMatches, ""},
     {"xm-quirks/PatternDelay-NoteDelay.xm", Expect::kLeft, kXmRowDelays},
-    {"xm-quirks/PatternDelays.xm", Expect::kLeft, kXmRowDelays},
-    {"xm-quirks/PatternDelaysRetrig.xm", Expect::kLeft, kXmRowDelays},
+    {"xm-quirks/PatternDelays.xm", Expect::kLeft,
+     "its second pattern uses X6x, ModPlug's fine row delay, which FT2 never had and we do not "
+     "play: the rows drift from there"},
+    {"xm-quirks/PatternDelaysRetrig.xm", Expect::kMatches, ""},
     {"xm-quirks/Pickup.xm", Expect::kMatches, ""},
     {"xm-quirks/Porta-LinkMem.xm", Expect::kLeft, kXmPortamento},
     {"xm-quirks/Porta-LinkMem_old.xm", Expect::kMatches, ""},
