@@ -348,6 +348,10 @@ void Sequencer::FastRowEffect(Channel& channel, Voice& voice) {
     case 0x7:
       channel.wave_control = static_cast<uint8_t>((low << 4) | (channel.wave_control & 0x0F));
       return;
+    case 0x9:
+      // E90 keeps no memory: it starts the sample again on the row's first tick.
+      if (low == 0 && fast.sample != nullptr) StartSample(*fast.sample, 0, voice);
+      return;
     case 0xA:
       if (low != 0) fast.fine_volume_up = static_cast<uint8_t>(low);
       channel.volume = Clamp(channel.volume + fast.fine_volume_up, 0, 64);

@@ -193,7 +193,7 @@ const FormatCase kCases[] = {
     {"xm-quirks/BidiPrecision.xm", Expect::kLeft, kXmPitch},
     {"xm-quirks/DelayCombination.xm", Expect::kMatches, ""},
     {"xm-quirks/DelayVolume.xm", Expect::kMatches, ""},
-    {"xm-quirks/E90.xm", Expect::kLeft, kXmRetrigger},
+    {"xm-quirks/E90.xm", Expect::kMatches, ""},
     {"xm-quirks/EnvLoops.xm", Expect::kMatches, ""},
     {"xm-quirks/EnvOff.xm", Expect::kMatches, ""},
     {"xm-quirks/FT2PanLaw.xm", Expect::kMatches, ""},
