@@ -300,7 +300,12 @@ void Sequencer::FastRowEffect(Channel& channel, Voice& voice) {
       if (parameter == 0) FastNote(channel, voice, Cell{0, kNoteOff});
       return;
     case kEnvelopePosition:
-      fast.volume_tick = fast.panning_tick = parameter;
+      // The tracker moves the panning envelope too only where the volume envelope has a sustain
+      // point.
+      fast.volume_tick = parameter;
+      if (fast.instrument != nullptr && fast.instrument->volume.sustained) {
+        fast.panning_tick = parameter;
+      }
       return;
     case kPanningSlide:
       if (parameter != 0) fast.pan_slide = parameter;
@@ -551,7 +556,9 @@ void Sequencer::FastOutput(Channel& channel, Voice& voice, int32_t pitch, int vo
   const int64_t loudness =
       int64_t{Clamp(volume, 0, 64)} * envelope * fade / kFullFade * global_volume_ / (64 * 64);
   voice.volume = static_cast<uint8_t>(loudness);
-  voice.pan = static_cast<uint16_t>(Clamp(pan, 0, 255) * kPanRight / 255);
+  // FastTracker 2 places its 256 positions on the square-root law as they are: 255 is not
+  // quite hard right.
+  voice.pan = static_cast<uint16_t>(Clamp(pan, 0, 255));
   voice.frequency = FastFrequency(Clamp(pitch, kFastLowestPeriod, kFastHighestPeriod),
                                   module_->rules.linear_frequencies);
 }

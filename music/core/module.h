@@ -98,6 +98,9 @@ struct Rules {
   // Going on past the last order ends the song, even at rows a loop has taken back; without, only
   // a row played before does.
   bool ends_past_last_order = true;
+  // Panning keeps a channel's power, not its amplitude, the same across the field: each side
+  // weighs the square root of its share, as FastTracker 2's mixer did.
+  bool square_root_panning = false;
 };
 
 // One cell of a pattern, unpacked.
