@@ -150,26 +150,28 @@ constexpr const char* kXmPatternLoop =
     "it at a row played before (unless a loop took it back) and so stop a loop beside a break "
     "early and an endless loop never";
 constexpr const char* kXmRowDelays =
-    "FT2 replays a delayed row's notes, note delays and retriggers on each repeat its own way; our "
-    "rows or loudness differ";
+    "FT2's note delay beside a row delay or a portamento (replayed on each repeat, the "
+    "portamento's "
+    "old parameter, the rogue delay of a row without a note) is not followed";
 constexpr const char* kXmPanning =
-    "FT2's panning (its square-root pan law, pan memory, pan slides by 0 and the pan envelope "
-    "after release): the sides' loudness differs";
+    "FT2's panning beside its notes (the sample's place taken back with every note, the volume "
+    "column's slide left by 0, the pan envelope's sustain at a release) is not followed";
 constexpr const char* kXmWaves =
     "FT2 keeps a tremor's silence after the tremor's row, until the volume is set again; we "
     "sound the next row (and the tremolo's ramp beside a vibrato still differs)";
 constexpr const char* kXmPortamento =
-    "FT2's tone portamento (its target kept after a note off or a sample change, shared memories, "
-    "the direction's reset and the old sample's place) is not followed";
+    "FT2's tone portamento across a released key or a change of sample (which flags and which "
+    "sample's settings the slid note keeps) is not followed";
 constexpr const char* kXmRetrigger =
-    "FT2's retriggers (E9x on the first tick, Rxy's volume and counting across rows) are not "
-    "followed";
+    "FT2's Rxy (its count across rows, its first tick beside a volume, note or instrument, the "
+    "fade beside a key-off) is not followed";
 constexpr const char* kXmPitch =
-    "FT2's pitch at the edges (its finetune and frequency precision, the lowest note, glissando, "
-    "frequencies wrapping past the top, ping-pong loop positions) differs";
+    "FT2's pitch at the edges (the lowest note, glissando, E5x, frequencies wrapping past the top, "
+    "ping-pong loop positions) differs";
 constexpr const char* kXmKeyOff =
-    "FT2's released keys beside a new instrument or a fade without an envelope, and Lxx's envelope "
-    "position, are not followed exactly";
+    "FT2's released keys beside an instrument number, and its fade of a note without a volume "
+    "envelope, are not followed (fading such notes passes NoteOffFadeNoEnv but fails NoteOffFade, "
+    "whose fadeout the reference does not apply)";
 constexpr const char* kXmGlobalVolume =
     "FT2 applies a global volume change only to channels whose volume changes after it; we apply "
     "it to every channel at once";
@@ -198,7 +200,10 @@ const FormatCase kCases[] = {
     {"xm-quirks/EnvOff.xm", Expect::kMatches, ""},
     {"xm-quirks/FT2PanLaw.xm", Expect::kMatches, ""},
     {"xm-quirks/FineVol-LinkMem.xm", Expect::kMatches, ""},
-    {"xm-quirks/Finetune-Precision.xm", Expect::kLeft, kXmPitch},
+    {"xm-quirks/Finetune-Precision.xm", Expect::kLeft,
+     "FT2 drops a finetune's lowest three bits; the reference does so only for files saved by FT2 "
+     "or a later OpenMPT, and doing it everywhere fails several passing rows (Arpeggio and "
+     "TonePortamentoMemory, saved by OpenMPT 1.22 and 1.20, among them)"},
     {"xm-quirks/FreqWraparound.xm", Expect::kLeft, kXmPitch},
     {"xm-quirks/Glissando.xm", Expect::kLeft, kXmPitch},
     {"xm-quirks/GlobalVolume.xm", Expect::kLeft, kXmGlobalVolume},
@@ -233,7 +238,9 @@ const FormatCase kCases[] = {
      "play: the rows drift from there"},
     {"xm-quirks/PatternDelaysRetrig.xm", Expect::kMatches, ""},
     {"xm-quirks/Pickup.xm", Expect::kMatches, ""},
-    {"xm-quirks/Porta-LinkMem.xm", Expect::kLeft, kXmPortamento},
+    {"xm-quirks/Porta-LinkMem.xm", Expect::kLeft,
+     "a steady tone on both sides: the pitch follows the reference's, but the loudness hardly "
+     "moves and its envelope's small ripple does not follow the reference's"},
     {"xm-quirks/Porta-LinkMem_old.xm", Expect::kMatches, ""},
     {"xm-quirks/Porta-Pickup.xm", Expect::kMatches, ""},
     {"xm-quirks/PortaDelay.xm", Expect::kLeft, kXmRowDelays},
@@ -251,8 +258,9 @@ const FormatCase kCases[] = {
     {"xm-quirks/TremorInstr.xm", Expect::kLeft, kXmWaves},
     {"xm-quirks/TremorRecover.xm", Expect::kMatches, ""},
     {"xm-quirks/VibratoCombinations.xm", Expect::kLeft,
-     "the pitch follows the reference's tick by tick, but the sample's loudness hardly moves, so "
-     "the loudness envelopes' correlation (0.24) measures only noise"},
+     "the pitch follows the reference's tick by tick, but the left side's tone is steady and the "
+     "sum's loudness is its beating against the right side's recording, which does not follow "
+     "(0.26)"},
     {"xm-quirks/VibratoDouble.xm", Expect::kMatches, ""},
     {"xm-quirks/VibratoWaveforms.xm", Expect::kLeft,
      "the reference plays wave 3 (E43) as a random wave, FT2 and we as a square: the last quarter "
@@ -346,8 +354,8 @@ const FormatCase kCases[] = {
     {"other-formats-songs/4th_Symmetriad.it", Expect::kLeft, kNoIt},
     {"other-formats-songs/Fight2.it", Expect::kLeft, kNoIt},
     {"other-formats-songs/dontyou.xm", Expect::kLeft,
-     "loudness correlates 0.83 with the reference, under the 0.9 asked: the effects above that "
-     "are not followed yet"},
+     "loudness correlates 0.83 with the reference, under the 0.9 asked; rows and length agree, "
+     "and the cause is not yet found"},
     {"other-formats-songs/fall1.mtm", Expect::kLeft, kNoMtm},
     {"other-formats-songs/inside_out.s3m", Expect::kMatches, ""},
     {"other-formats-songs/mm2flash.s3m", Expect::kLeft,
