@@ -19,8 +19,9 @@
  *   is released (note off, Kxx) and an auto-vibrato; 8- and 16-bit samples, forward and ping-pong
  *   loops; the linear and the Amiga frequency tables; the volume column; effects 0 to F, E1 to
  *   EE, G, H, K, L, P, R, T, X1 and X2, each slide with its own memory. Titles have up to 20
- *   characters. Left as the tracker did them differently for now: its arpeggio order past tick
- *   15, its square-root pan law, and some of its pattern loop and retrigger quirks.
+ *   characters. Panned on the tracker's square-root law. Left as the tracker did them
+ *   differently for now: its finetune's lost precision, and some of its retrigger, key-off, note
+ *   delay and tone portamento quirks.
  * Every format is played by the same sequencer and mixer, resampled with linear interpolation
  * (as Scream Tracker sounded through a Gravis Ultrasound; its Sound Blaster driver did not
  * interpolate, but the smoother sound is what most of its music was heard with). This header is
