@@ -5,6 +5,8 @@
 // Effects are 0-9, then letters from A = 10; each slide keeps its own last parameter, and the
 // volume column adds its own volume, slides, vibrato, panning and tone portamento. Pitch is a
 // period on the module's table (fast_pitch.h), slid four steps per unit as the tracker did.
+#include <algorithm>
+
 #include "envelope.h"
 #include "fast_pitch.h"
 #include "period_table.h"
@@ -40,6 +42,9 @@ enum FastEffect : uint8_t {
   kExtraFine = 33,          // X
 };
 
+// Tone portamento's directions: none, towards a lower pitch (a larger period) or a higher one.
+enum PortaDirection : uint8_t { kPortaStill, kPortaToLower, kPortaToHigher };
+
 constexpr int kFullFade = 32768;
 constexpr int kHighestNote = 118;  // B-9
 
@@ -69,10 +74,21 @@ int AutoVibratoWave(int type, uint8_t position) {
   }
 }
 
+// The vibrato's bend of the period at a position of its wave.
+int VibratoOffset(uint8_t wave_control, uint8_t position, uint8_t depth) {
+  const int bend = WaveValue(wave_control, position, position) * depth >> 5;
+  return position < 128 ? bend : -bend;
+}
+
+bool IsVibrato(uint8_t effect) {
+  return effect == kVibrato || effect == kVibratoVolume;
+}
+
 }  // namespace
 
 void Sequencer::FastRow(Channel& channel, Voice& voice, int index) {
   const Cell cell = module_->CellAt(order_, row_, index);
+  if (IsVibrato(channel.command >> 8) && !IsVibrato(cell.effect)) channel.fast.vibrato_offset = 0;
   channel.command = static_cast<uint16_t>((cell.effect << 8) | cell.parameter);
   channel.fast.volume_column = cell.volume;
   const bool delayed =
@@ -84,7 +100,12 @@ void Sequencer::FastRow(Channel& channel, Voice& voice, int index) {
     FastVolumeColumn(channel, true);
   }
   FastRowEffect(channel, voice);
-  FastOutput(channel, voice, channel.pitch, channel.volume);
+  // The effect column's vibrato bends the row's first tick too, where its wave stands.
+  if (IsVibrato(cell.effect)) {
+    channel.fast.vibrato_offset =
+        VibratoOffset(channel.wave_control, channel.vibrato_position, channel.fast.vibrato_depth);
+  }
+  FastOutput(channel, voice, channel.pitch + channel.fast.vibrato_offset, channel.volume);
 }
 
 void Sequencer::FastNote(Channel& channel, Voice& voice, const Cell& cell) {
@@ -99,11 +120,16 @@ void Sequencer::FastNote(Channel& channel, Voice& voice, const Cell& cell) {
   const bool portamento =
       effect == kTonePortamento || effect == kPortamentoVolume || (cell.volume >> 4) == 0xF;
   if (cell.note != 0) {
-    if (portamento && fast.sample != nullptr && voice.stream.running) {
-      const int note = cell.note - 1 + fast.sample->relative_note;
+    // A tone portamento's note only aims the slide: it never starts a sample, even where none
+    // plays.
+    if (portamento) {
+      const int note = fast.sample == nullptr ? -1 : cell.note - 1 + fast.sample->relative_note;
       if (note >= 0 && note <= kHighestNote) {
         channel.pitch_target =
             FastNotePeriod(note, fast.sample->fine_tune, module_->rules.linear_frequencies);
+        fast.porta_direction = channel.pitch_target > channel.pitch   ? kPortaToLower
+                               : channel.pitch_target < channel.pitch ? kPortaToHigher
+                                                                      : kPortaStill;
       }
     } else {
       FastTrigger(channel, voice, cell.note - 1);
@@ -122,7 +148,8 @@ void Sequencer::FastNote(Channel& channel, Voice& voice, const Cell& cell) {
     fast.auto_vibrato_depth = instrument == nullptr || instrument->vibrato_sweep != 0
                                   ? 0
                                   : static_cast<uint16_t>(instrument->vibrato_depth << 8);
-    fast.tremor_on = true;
+    // The tremor starts over: its next tick begins the sounding phase.
+    fast.tremor_on = false;
     channel.tremor_ticks = 0;
   }
 }
@@ -153,6 +180,7 @@ void Sequencer::FastTrigger(Channel& channel, Voice& voice, int note) {
   }
   channel.pitch = FastNotePeriod(real_note, fine_tune, module_->rules.linear_frequencies);
   channel.pitch_target = channel.pitch;
+  fast.vibrato_offset = 0;
   StartSample(sample, 0, voice);
   if ((channel.command >> 8) == kOffset) StartAtOffset(channel, voice);
   if ((channel.wave_control & 0x04) == 0) channel.vibrato_position = 0;
@@ -221,7 +249,9 @@ void Sequencer::FastRowEffect(Channel& channel, Voice& voice) {
       if (parameter != 0) fast.porta_down = parameter;
       return;
     case kTonePortamento:
-      if (parameter != 0) channel.porta_speed = parameter;
+      // Beside the volume column's portamento the parameter is not read: the column's speed
+      // serves both.
+      if (parameter != 0 && (fast.volume_column >> 4) != 0xF) channel.porta_speed = parameter;
       return;
     case kVibrato:
       if (high != 0) fast.vibrato_speed = static_cast<uint8_t>(high << 2);
@@ -270,7 +300,12 @@ void Sequencer::FastRowEffect(Channel& channel, Voice& voice) {
       if (parameter == 0) FastNote(channel, voice, Cell{0, kNoteOff});
       return;
     case kEnvelopePosition:
-      fast.volume_tick = fast.panning_tick = parameter;
+      // The tracker moves the panning envelope too only where the volume envelope has a sustain
+      // point.
+      fast.volume_tick = parameter;
+      if (fast.instrument != nullptr && fast.instrument->volume.sustained) {
+        fast.panning_tick = parameter;
+      }
       return;
     case kPanningSlide:
       if (parameter != 0) fast.pan_slide = parameter;
@@ -318,6 +353,10 @@ void Sequencer::FastRowEffect(Channel& channel, Voice& voice) {
     case 0x7:
       channel.wave_control = static_cast<uint8_t>((low << 4) | (channel.wave_control & 0x0F));
       return;
+    case 0x9:
+      // E90 keeps no memory: it starts the sample again on the row's first tick.
+      if (low == 0 && fast.sample != nullptr) StartSample(*fast.sample, 0, voice);
+      return;
     case 0xA:
       if (low != 0) fast.fine_volume_up = static_cast<uint8_t>(low);
       channel.volume = Clamp(channel.volume + fast.fine_volume_up, 0, 64);
@@ -330,7 +369,8 @@ void Sequencer::FastRowEffect(Channel& channel, Voice& voice) {
       if (low == 0) channel.volume = 0;
       return;
     case 0xE:
-      if (delay_left_ == 0 && delay_rows_ == 0) delay_rows_ = low + 1;
+      // The rightmost channel's row delay is the row's, even EE0, which asks for none.
+      if (delay_left_ == 0) delay_rows_ = low + 1;
       return;
     default:
       return;
@@ -344,37 +384,45 @@ void Sequencer::FastTick(Channel& channel, Voice& voice) {
   const int low = parameter & 0x0F;
   FastVolumeColumn(channel, false);
   const bool linear = module_->rules.linear_frequencies;
-  int32_t pitch = channel.pitch;
+  int32_t pitch = channel.pitch + fast.vibrato_offset;
   int volume = channel.volume;
   bool vibrato = (fast.volume_column >> 4) == 0xB;
-  bool tone_portamento = (fast.volume_column >> 4) == 0xF;
-  switch (channel.command >> 8) {
+  int tone_portamentos = (fast.volume_column >> 4) == 0xF;
+  const uint8_t effect = channel.command >> 8;
+  switch (effect) {
     case kArpeggio: {
-      // The tracker counts a row's ticks down from the speed, and steps the arpeggio by that.
-      const int step = (speed_ - tick_) % 3;
+      // The tracker counts a row's ticks down from the speed and looks the step up in a table
+      // of sixteen; past it, a count reads the vibrato's sine that follows the table in memory,
+      // whose values (0, then all above 1) give the base note and then the second note.
+      const int count = speed_ - tick_;
+      const int step = count < 16 ? count % 3 : count == 16 ? 0 : 2;
       if (parameter != 0 && step != 0) {
-        pitch = FastShiftPeriod(pitch, 64 * (step == 1 ? high : low), linear);
+        const int fine_tune = fast.sample == nullptr ? 0 : fast.sample->fine_tune;
+        pitch = FastArpeggioPeriod(channel.pitch, step == 1 ? high : low, fine_tune, linear);
+        fast.vibrato_offset = 0;
       }
       break;
     }
     case kPortaUp:
       channel.pitch =
           Clamp(channel.pitch - 4 * fast.porta_up, kFastLowestPeriod, kFastHighestPeriod);
+      fast.vibrato_offset = 0;
       pitch = channel.pitch;
       break;
     case kPortaDown:
       channel.pitch =
           Clamp(channel.pitch + 4 * fast.porta_down, kFastLowestPeriod, kFastHighestPeriod);
+      fast.vibrato_offset = 0;
       pitch = channel.pitch;
       break;
     case kTonePortamento:
-      tone_portamento = true;
+      ++tone_portamentos;
       break;
     case kVibrato:
       vibrato = true;
       break;
     case kPortamentoVolume:
-      tone_portamento = true;
+      ++tone_portamentos;
       channel.volume = Slide(channel.volume, fast.volume_slide, 64);
       break;
     case kVibratoVolume:
@@ -382,8 +430,9 @@ void Sequencer::FastTick(Channel& channel, Voice& voice) {
       channel.volume = Slide(channel.volume, fast.volume_slide, 64);
       break;
     case kTremolo: {
+      // The tremolo's ramp follows the vibrato's position, as on ProTracker.
       const int depth =
-          WaveValue(channel.wave_control >> 4, channel.tremolo_position, channel.tremolo_position) *
+          WaveValue(channel.wave_control >> 4, channel.tremolo_position, channel.vibrato_position) *
               fast.tremolo_depth >>
           6;
       volume = Clamp(channel.volume + (channel.tremolo_position < 128 ? depth : -depth), 0, 64);
@@ -410,16 +459,17 @@ void Sequencer::FastTick(Channel& channel, Voice& voice) {
         if (fast.sample != nullptr) StartSample(*fast.sample, 0, voice);
       }
       break;
-    case kTremor: {
-      const int on = (fast.tremor >> 4) + 1;
-      const int off = (fast.tremor & 0x0F) + 1;
-      if (++channel.tremor_ticks >= (fast.tremor_on ? on : off)) {
-        channel.tremor_ticks = 0;
+    case kTremor:
+      // The phase's ticks count down, and only a phase that has run out reads the parameter
+      // again, for the next phase's length.
+      if (channel.tremor_ticks == 0) {
         fast.tremor_on = !fast.tremor_on;
+        channel.tremor_ticks =
+            static_cast<uint8_t>((fast.tremor_on ? fast.tremor >> 4 : fast.tremor & 0x0F) + 1);
       }
+      --channel.tremor_ticks;
       if (!fast.tremor_on) volume = 0;
       break;
-    }
     case kExtended:
       if (high == 0x9 && low != 0 && tick_ % low == 0 && fast.sample != nullptr) {
         StartSample(*fast.sample, 0, voice);
@@ -433,23 +483,29 @@ void Sequencer::FastTick(Channel& channel, Voice& voice) {
     default:
       break;
   }
-  if (tone_portamento) {
+  // A portamento in both columns slides twice a tick.
+  for (int pass = 0; pass < tone_portamentos && fast.porta_direction != kPortaStill; ++pass) {
+    // The slide keeps the direction it was given, and once it reaches the target from below it
+    // turns to the other: a later slide that finds itself past the target stops there at once.
     const int step = channel.porta_speed * 4;
-    if (channel.pitch < channel.pitch_target) {
-      channel.pitch =
-          channel.pitch + step > channel.pitch_target ? channel.pitch_target : channel.pitch + step;
+    if (fast.porta_direction == kPortaToLower) {
+      channel.pitch = std::min(channel.pitch + step, channel.pitch_target);
+    } else if (channel.pitch - step <= channel.pitch_target) {
+      channel.pitch = channel.pitch_target;
+      fast.porta_direction = kPortaToLower;
     } else {
-      channel.pitch =
-          channel.pitch - step < channel.pitch_target ? channel.pitch_target : channel.pitch - step;
+      channel.pitch -= step;
     }
+    fast.vibrato_offset = 0;
     pitch = channel.pitch;
   }
-  if (vibrato) {
-    const int depth =
-        WaveValue(channel.wave_control, channel.vibrato_position, channel.vibrato_position) *
-            fast.vibrato_depth >>
-        5;
-    pitch = channel.pitch + (channel.vibrato_position < 128 ? depth : -depth);
+  // A vibrato in both columns runs twice a tick: its wave moves on at double speed.
+  const int vibratos = vibrato + (vibrato && (fast.volume_column >> 4) == 0xB &&
+                                  (effect == kVibrato || effect == kVibratoVolume));
+  for (int pass = 0; pass < vibratos; ++pass) {
+    fast.vibrato_offset =
+        VibratoOffset(channel.wave_control, channel.vibrato_position, fast.vibrato_depth);
+    pitch = channel.pitch + fast.vibrato_offset;
     channel.vibrato_position = static_cast<uint8_t>(channel.vibrato_position + fast.vibrato_speed);
   }
   if ((channel.command >> 8) != kTremolo && (channel.command >> 8) != kTremor) {
@@ -500,7 +556,9 @@ void Sequencer::FastOutput(Channel& channel, Voice& voice, int32_t pitch, int vo
   const int64_t loudness =
       int64_t{Clamp(volume, 0, 64)} * envelope * fade / kFullFade * global_volume_ / (64 * 64);
   voice.volume = static_cast<uint8_t>(loudness);
-  voice.pan = static_cast<uint16_t>(Clamp(pan, 0, 255) * kPanRight / 255);
+  // FastTracker 2 places its 256 positions on the square-root law as they are: 255 is not
+  // quite hard right.
+  voice.pan = static_cast<uint16_t>(Clamp(pan, 0, 255));
   voice.frequency = FastFrequency(Clamp(pitch, kFastLowestPeriod, kFastHighestPeriod),
                                   module_->rules.linear_frequencies);
 }

@@ -18,6 +18,9 @@ constexpr uint64_t kMiddleC = 8363 * 256;
 constexpr int32_t kLinearMiddleC = 4608;
 constexpr int32_t kLinearTop = 7680;
 constexpr uint64_t kAmigaC0 = 27392;
+// The highest note an instrument plays (B-9), and the highest an arpeggio reaches (C-8).
+constexpr int kFastTopNote = 118;
+constexpr int kArpeggioTopNote = 96;
 // Beyond this many octaves down every pitch is silence.
 constexpr int kOctaves = 24;
 
@@ -40,6 +43,27 @@ int32_t FastShiftPeriod(int32_t period, int steps, bool linear) {
   if (steps >= 0)
     return static_cast<int32_t>((int64_t{period} << 16) / static_cast<int64_t>(Exp2(steps)));
   return static_cast<int32_t>((int64_t{period} * static_cast<int64_t>(Exp2(-steps))) >> 16);
+}
+
+int32_t FastArpeggioPeriod(int32_t period, int semitones, int fine_tune, bool linear) {
+  // Periods fall as notes rise: find the first note at or above the pitch, then the nearer of it
+  // and the one below.
+  int low = 0, high = kFastTopNote;
+  while (low < high) {
+    const int middle = (low + high) / 2;
+    if (FastNotePeriod(middle, fine_tune, linear) <= period) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  if (low > 0 && FastNotePeriod(low - 1, fine_tune, linear) - period <
+                     period - FastNotePeriod(low, fine_tune, linear)) {
+    --low;
+  }
+  const int note = low + semitones;
+  if (note > kArpeggioTopNote) return FastNotePeriod(kArpeggioTopNote, 0, linear);
+  return FastNotePeriod(note, fine_tune, linear);
 }
 
 uint32_t FastFrequency(int32_t period, bool linear) {

@@ -16,6 +16,9 @@ inline constexpr int32_t kFastHighestPeriod = 32000;
 int32_t FastNotePeriod(int note, int fine_tune, bool linear);
 // A period moved up by `steps` 64ths of a semitone (down for negative steps).
 int32_t FastShiftPeriod(int32_t period, int steps, bool linear);
+// The period an arpeggio plays: the note nearest `period` at the sample's finetune, `semitones`
+// higher; past C-8 the arpeggio stops at C-8 without the finetune.
+int32_t FastArpeggioPeriod(int32_t period, int semitones, int fine_tune, bool linear);
 // Frames a second at a period, in 256ths.
 uint32_t FastFrequency(int32_t period, bool linear);
 

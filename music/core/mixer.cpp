@@ -7,6 +7,13 @@ namespace {
 
 // About 1.5 ms: short enough to keep attacks crisp, long enough to remove the click.
 constexpr int kRampFrames = 64;
+
+// A side's weight of 0..256 on the square-root law: 256 * sqrt(weight / 256), rounded down.
+int SquareRootWeight(int weight) {
+  int root = 0;
+  while ((root + 1) * (root + 1) <= weight * 256) ++root;
+  return root;
+}
 constexpr int kChunkFrames = 256;
 // A sample byte interpolated to 16 bits, times a gain of up to 16384 (volume 64, full side,
 // amplify 100), is at most 2^29; each stream adds it shifted down by kStreamShift so that eight
@@ -152,8 +159,12 @@ void Mixer::SetAmplify(int amount) {
 void Mixer::PrepareVoice(Voice& voice, int headroom_shift, const Rules& rules) {
   // Out of 256, the left side weighs 256 for a channel hard left; the separation draws every
   // channel towards 128 on both sides.
-  const int left_side = 128 + (128 - voice.pan) * separation_ / 100;
-  const int right_side = 256 - left_side;
+  int left_side = 128 + (128 - voice.pan) * separation_ / 100;
+  int right_side = 256 - left_side;
+  if (rules.square_root_panning) {
+    left_side = SquareRootWeight(left_side);
+    right_side = SquareRootWeight(right_side);
+  }
   const int loudness = voice.volume * amplify_;
   const int32_t left = (loudness * left_side / 100) >> headroom_shift;
   const int32_t right = (loudness * right_side / 100) >> headroom_shift;

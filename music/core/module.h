@@ -93,6 +93,15 @@ struct Rules {
   uint8_t global_volume = 64;  // 0..64 at the start
   // FastTracker 2's pitch: linear (64 steps a semitone) or Amiga periods (four times finer).
   bool linear_frequencies = false;
+  // A pattern loop's jump leaves its row as the row a break or the pattern's end goes on to, as
+  // FastTracker 2 kept one break row for both.
+  bool loop_row_carries = false;
+  // Going on past the last order ends the song, even at rows a loop has taken back; without, only
+  // a row played before does.
+  bool ends_past_last_order = true;
+  // Panning keeps a channel's power, not its amplitude, the same across the field: each side
+  // weighs the square root of its share, as FastTracker 2's mixer did.
+  bool square_root_panning = false;
 };
 
 // One cell of a pattern, unpacked.

@@ -166,7 +166,7 @@ TickEvent Sequencer::Tick(Voice* voices) {
   if (delay_left_ != 0 && --delay_left_ != 0) --row_;
   if (loop_jump_) {
     row_ = break_row_;
-    break_row_ = 0;
+    if (!module_->rules.loop_row_carries) break_row_ = 0;
     loop_jump_ = false;
   }
   if (row_ >= module_->RowsAt(order_) || position_jump_) NextPosition();
@@ -184,7 +184,7 @@ void Sequencer::NextPosition() {
   next = FirstPlayedOrderFrom(next);
   if (next >= module_->order_count) {
     next = FirstPlayedOrderFrom(module_->restart_order);
-    wrapped_ = true;
+    wrapped_ = module_->rules.ends_past_last_order;
   }
   order_ = next;
   if (module_->rules.loop_start_per_pattern) {

@@ -119,7 +119,12 @@ class Sequencer {
       uint8_t volume_slide = 0, fine_volume_up = 0, fine_volume_down = 0;
       uint8_t global_slide = 0, pan_slide = 0, retrigger = 0, tremor = 0;
       uint8_t vibrato_speed = 0, vibrato_depth = 0, tremolo_speed = 0, tremolo_depth = 0;
-      bool tremor_on = true;
+      bool tremor_on = false;
+      // How far the vibrato bent the pitch last: the tracker plays the bent pitch on until a
+      // slide, a note or the end of an effect-column vibrato sets it again.
+      int vibrato_offset = 0;
+      // Which way tone portamento slides the period: the tracker keeps it beside the target.
+      uint8_t porta_direction = 0;
     } fast;
 
     uint8_t effect() const { return (command >> 8) & 0xF; }

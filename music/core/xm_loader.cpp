@@ -277,6 +277,9 @@ struct Loader {
     Rules& rules = parsed.rules;
     rules.effects = EffectSet::kFastTracker;
     rules.order_mask = 0xFF;
+    rules.loop_row_carries = true;
+    rules.ends_past_last_order = false;
+    rules.square_root_panning = true;
     rules.linear_frequencies = (Word(data + 74) & 1) != 0;
     const uint32_t speed = Word(data + 76);
     const uint32_t tempo = Word(data + 78);

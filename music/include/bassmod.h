@@ -19,8 +19,9 @@
  *   is released (note off, Kxx) and an auto-vibrato; 8- and 16-bit samples, forward and ping-pong
  *   loops; the linear and the Amiga frequency tables; the volume column; effects 0 to F, E1 to
  *   EE, G, H, K, L, P, R, T, X1 and X2, each slide with its own memory. Titles have up to 20
- *   characters. Left as the tracker did them differently for now: its arpeggio order past tick
- *   15, its square-root pan law, and some of its pattern loop and retrigger quirks.
+ *   characters. Panned on the tracker's square-root law. Left as the tracker did them
+ *   differently for now: its finetune's lost precision, and some of its retrigger, key-off, note
+ *   delay and tone portamento quirks.
  * - MultiTracker modules ("MTM" and version 1.x at the start): up to 32 channels placed as the
  *   file says, patterns built from the tracks they share, 8- and 16-bit unsigned samples with
  *   loops. Its effects are ProTracker's, played by the Scream Tracker rules above (the PC

@@ -82,6 +82,31 @@ TEST(FastTracker, VolumeColumnSlidesGoTheirOwnWay) {
   }
 }
 
+// The loudness of one side (0 left, 1 right) over a module's first row.
+double SideLoudness(const std::vector<uint8_t>& file, int side) {
+  Player player;
+  EXPECT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  std::vector<int16_t> out(2 * kRowFrames);
+  player.Render(out.data(), kRowFrames);
+  double sum = 0;
+  for (size_t i = side; i < out.size(); i += 2) sum += double{out[i]} * out[i];
+  return std::sqrt(sum / kRowFrames);
+}
+
+// FastTracker 2 pans on the square-root law: a channel in the middle sounds on each side at
+// sqrt(1/2) of its level hard on one side (the straight law would give 1/2).
+TEST(FastTracker, PanningKeepsAChannelsPower) {
+  auto played_at = [](int panning) {
+    XmInstrument instrument = Looping();
+    instrument.panning = panning;
+    return XmBuilder().Instrument(1, instrument).Note(0, 0, 0, XmCell{kXmC4, 1}).Build();
+  };
+  const double hard_left = SideLoudness(played_at(0), 0);
+  const std::vector<uint8_t> middle = played_at(128);
+  EXPECT_NEAR(SideLoudness(middle, 0) / hard_left, std::sqrt(0.5), 0.01);
+  EXPECT_NEAR(SideLoudness(middle, 1) / hard_left, std::sqrt(0.5), 0.01);
+}
+
 TEST(FastTracker, MiddleCPlaysAtItsTuningOnBothTables) {
   for (const bool linear : {true, false}) {
     const int32_t c4 = FastNotePeriod(48, 0, linear);

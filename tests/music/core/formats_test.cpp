@@ -1,10 +1,12 @@
 // Modules in the formats beyond ProTracker's four channels, against libopenmpt: per file of the
 // shared folders, the song's length played once, its rows over time, and its loudness over time
-// (the correlation of the two renders' envelopes). One row per file says what is expected of it:
-// that it matches, that it is refused cleanly, or that it is left, and why. Files of a folder that
-// the table does not name fail, so that the table stays complete.
+// (the correlation of the two renders' envelopes, or silence where the reference is silent). One
+// row per file says what is expected of it: that it matches, that it is refused cleanly, or that it
+// is left, and why. Files of a folder that the table does not name fail, so that the table stays
+// complete.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <libopenmpt/libopenmpt.hpp>
 
@@ -18,15 +20,17 @@ constexpr double kMaxSeconds = 120;
 // Envelope windows of 20 ms; the renders' envelopes must follow each other this closely.
 constexpr int kEnvelopeFrames = 882;
 constexpr double kMinimumCorrelation = 0.9;
-// A fiftieth of full scale: what two channels built to cancel leave, far under the sound of one.
-constexpr double kQuietLimit = 65536 / 50;
+// An envelope that stays under 1/256 of full scale (about -48 dB) is silence: what is left is
+// rounding, whose loudness has no shape to follow. Cases built to cancel to silence when played
+// right are judged by that: quiet where the reference is quiet.
+constexpr double kSilentPeak = 256;
 
 enum class Expect {
   kMatches,  // length, rows and loudness as libopenmpt plays it
   kRefused,  // a file built to break loaders: refused with an error
   kLeft,     // not played as the tracker did yet; the row says why
   // Built to stay quiet when played as the tracker did, where the reference does not (the row
-  // says why): length and rows as the reference's, and our render never louder than kQuietLimit.
+  // says why): length and rows as the reference's, and our render silent (under kSilentPeak).
   kQuiet,
 };
 
@@ -51,6 +55,12 @@ std::vector<double> Envelope(const std::vector<int16_t>& frames) {
     envelope.push_back(std::sqrt(sum / kEnvelopeFrames));
   }
   return envelope;
+}
+
+double Peak(const std::vector<double>& envelope) {
+  double peak = 0;
+  for (double value : envelope) peak = std::max(peak, value);
+  return peak;
 }
 
 double Correlation(const std::vector<double>& a, const std::vector<double>& b) {
@@ -99,9 +109,13 @@ void ExpectMatches(const std::vector<uint8_t>& file) {
   Player player;
   ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
   const size_t frames = RenderedFrames(player.LengthInFrames());
-  const double correlation =
-      Correlation(Envelope(RenderOurs(file, frames)), Envelope(RenderReference(file, frames)));
-  EXPECT_GE(correlation, kMinimumCorrelation) << "loudness envelopes";
+  const std::vector<double> ours = Envelope(RenderOurs(file, frames));
+  const std::vector<double> reference = Envelope(RenderReference(file, frames));
+  if (Peak(reference) < kSilentPeak) {
+    EXPECT_LT(Peak(ours), kSilentPeak) << "loud where the reference is silent";
+    return;
+  }
+  EXPECT_GE(Correlation(ours, reference), kMinimumCorrelation) << "loudness envelopes";
 }
 
 void ExpectQuiet(const std::vector<uint8_t>& file) {
@@ -109,10 +123,7 @@ void ExpectQuiet(const std::vector<uint8_t>& file) {
   if (::testing::Test::HasFatalFailure()) return;
   Player player;
   ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
-  const std::vector<double> envelope =
-      Envelope(RenderOurs(file, RenderedFrames(player.LengthInFrames())));
-  ASSERT_FALSE(envelope.empty());
-  EXPECT_LT(*std::max_element(envelope.begin(), envelope.end()), kQuietLimit);
+  EXPECT_LT(Peak(Envelope(RenderOurs(file, RenderedFrames(player.LengthInFrames())))), kSilentPeak);
 }
 
 void ExpectRefused(const std::vector<uint8_t>& file) {
@@ -146,32 +157,35 @@ TEST_P(Formats, AgreeWithTheReference) {
 }
 
 constexpr const char* kXmArpeggio =
-    "FT2 steps an arpeggio by its count-down tick counter (odd past tick 15) and clamps it at the "
-    "top note; we step by the tick since the row and do not clamp";
+    "an arpeggio on a slid pitch or the Amiga table: our loudness does not follow the reference's "
+    "(the steps' ticks and notes agree where measured); not yet found why";
 constexpr const char* kXmPatternLoop =
-    "FT2's pattern loop (the loop row kept into the next pattern, loops beside breaks and jumps, "
-    "nested and endless loops): our rows differ from the reference's";
+    "the reference ends the song only at a row that comes back with the same loop counts; we end "
+    "it at a row played before (unless a loop took it back) and so stop a loop beside a break "
+    "early and an endless loop never";
 constexpr const char* kXmRowDelays =
-    "FT2 replays a delayed row's notes, note delays and retriggers on each repeat its own way; our "
-    "rows or loudness differ";
+    "FT2's note delay beside a row delay or a portamento (replayed on each repeat, the "
+    "portamento's "
+    "old parameter, the rogue delay of a row without a note) is not followed";
 constexpr const char* kXmPanning =
-    "FT2's panning (its square-root pan law, pan memory, pan slides by 0 and the pan envelope "
-    "after release): the sides' loudness differs";
+    "FT2's panning beside its notes (the sample's place taken back with every note, the volume "
+    "column's slide left by 0, the pan envelope's sustain at a release) is not followed";
 constexpr const char* kXmWaves =
-    "FT2's vibrato and tremolo waves (its ramp and square, tremolo beside vibrato, the doubled "
-    "vibrato) and tremor counting are not followed exactly";
+    "FT2 keeps a tremor's silence after the tremor's row, until the volume is set again; we "
+    "sound the next row (and the tremolo's ramp beside a vibrato still differs)";
 constexpr const char* kXmPortamento =
-    "FT2's tone portamento (its target kept after a note off or a sample change, shared memories, "
-    "the direction's reset and the old sample's place) is not followed";
+    "FT2's tone portamento across a released key or a change of sample (which flags and which "
+    "sample's settings the slid note keeps) is not followed";
 constexpr const char* kXmRetrigger =
-    "FT2's retriggers (E9x on the first tick, Rxy's volume and counting across rows) are not "
-    "followed";
+    "FT2's Rxy (its count across rows, its first tick beside a volume, note or instrument, the "
+    "fade beside a key-off) is not followed";
 constexpr const char* kXmPitch =
-    "FT2's pitch at the edges (its finetune and frequency precision, the lowest note, glissando, "
-    "frequencies wrapping past the top, ping-pong loop positions) differs";
+    "FT2's pitch at the edges (the lowest note, glissando, E5x, frequencies wrapping past the top, "
+    "ping-pong loop positions) differs";
 constexpr const char* kXmKeyOff =
-    "FT2's released keys beside a new instrument or a fade without an envelope, and Lxx's envelope "
-    "position, are not followed exactly";
+    "FT2's released keys beside an instrument number, and its fade of a note without a volume "
+    "envelope, are not followed (fading such notes passes NoteOffFadeNoEnv but fails NoteOffFade, "
+    "whose fadeout the reference does not apply)";
 constexpr const char* kXmGlobalVolume =
     "FT2 applies a global volume change only to channels whose volume changes after it; we apply "
     "it to every channel at once";
@@ -187,24 +201,27 @@ constexpr const char* kTickDelay =
     "Impulse Tracker does): followed, so the rows' times differ from the reference's";
 
 const FormatCase kCases[] = {
-    {"xm-quirks/3xx-no-old-samp-noft.xm", Expect::kLeft, kXmPortamento},
-    {"xm-quirks/3xx-no-old-samp.xm", Expect::kLeft, kXmPortamento},
+    {"xm-quirks/3xx-no-old-samp-noft.xm", Expect::kMatches, ""},
+    {"xm-quirks/3xx-no-old-samp.xm", Expect::kMatches, ""},
     {"xm-quirks/3xxins.xm", Expect::kMatches, ""},
     {"xm-quirks/ArpSlide.xm", Expect::kLeft, kXmArpeggio},
     {"xm-quirks/ArpSlide_old.xm", Expect::kLeft, kXmArpeggio},
-    {"xm-quirks/Arpeggio.xm", Expect::kLeft, kXmArpeggio},
-    {"xm-quirks/ArpeggioClamp.xm", Expect::kLeft, kXmArpeggio},
+    {"xm-quirks/Arpeggio.xm", Expect::kMatches, ""},
+    {"xm-quirks/ArpeggioClamp.xm", Expect::kMatches, ""},
     {"xm-quirks/ArpeggioClamp_old.xm", Expect::kLeft, kXmArpeggio},
     {"xm-quirks/AutoVibratoSweepKeyOff.xm", Expect::kMatches, ""},
     {"xm-quirks/BidiPrecision.xm", Expect::kLeft, kXmPitch},
     {"xm-quirks/DelayCombination.xm", Expect::kMatches, ""},
     {"xm-quirks/DelayVolume.xm", Expect::kMatches, ""},
-    {"xm-quirks/E90.xm", Expect::kLeft, kXmRetrigger},
+    {"xm-quirks/E90.xm", Expect::kMatches, ""},
     {"xm-quirks/EnvLoops.xm", Expect::kMatches, ""},
     {"xm-quirks/EnvOff.xm", Expect::kMatches, ""},
     {"xm-quirks/FT2PanLaw.xm", Expect::kMatches, ""},
     {"xm-quirks/FineVol-LinkMem.xm", Expect::kMatches, ""},
-    {"xm-quirks/Finetune-Precision.xm", Expect::kLeft, kXmPitch},
+    {"xm-quirks/Finetune-Precision.xm", Expect::kLeft,
+     "FT2 drops a finetune's lowest three bits; the reference does so only for files saved by FT2 "
+     "or a later OpenMPT, and doing it everywhere fails several passing rows (Arpeggio and "
+     "TonePortamentoMemory, saved by OpenMPT 1.22 and 1.20, among them)"},
     {"xm-quirks/FreqWraparound.xm", Expect::kLeft, kXmPitch},
     {"xm-quirks/Glissando.xm", Expect::kLeft, kXmPitch},
     {"xm-quirks/GlobalVolume.xm", Expect::kLeft, kXmGlobalVolume},
@@ -221,42 +238,51 @@ const FormatCase kCases[] = {
     {"xm-quirks/OffDelay.xm", Expect::kMatches, ""},
     {"xm-quirks/OffsetRange.xm", Expect::kMatches, ""},
     {"xm-quirks/PanMemory.xm", Expect::kLeft, kXmPanning},
-    {"xm-quirks/PanMemory2.xm", Expect::kLeft, kXmPanning},
+    {"xm-quirks/PanMemory2.xm", Expect::kMatches, ""},
     {"xm-quirks/PanOff.xm", Expect::kMatches, ""},
-    {"xm-quirks/PanSlideMem.xm", Expect::kLeft, kXmPanning},
+    {"xm-quirks/PanSlideMem.xm", Expect::kMatches, ""},
     {"xm-quirks/PanSlideZero.xm", Expect::kLeft, kXmPanning},
     {"xm-quirks/PanSustainRelease.xm", Expect::kLeft, kXmPanning},
     {"xm-quirks/PatLoop-Break.xm", Expect::kLeft, kXmPatternLoop},
     {"xm-quirks/PatLoop-Infinite.xm", Expect::kLeft, kXmPatternLoop},
     {"xm-quirks/PatLoop-Jumps.xm", Expect::kLeft, kXmPatternLoop},
-    {"xm-quirks/PatLoop-Nested.xm", Expect::kLeft, kXmPatternLoop},
+    {"xm-quirks/PatLoop-Nested.xm", Expect::kMatches, ""},
     {"xm-quirks/PatLoop-Overflow.xm", Expect::kMatches, ""},
-    {"xm-quirks/PatLoop-Various.xm", Expect::kLeft, kXmPatternLoop},
-    {"xm-quirks/PatLoop-Weird.xm", Expect::kLeft, kXmPatternLoop},
+    {"xm-quirks/PatLoop-Various.xm", Expect::kMatches, ""},
+    {"xm-quirks/PatLoop-Weird.xm", Expect::kMatches, ""},
     {"xm-quirks/PatternDelay-NoteDelay.xm", Expect::kLeft, kXmRowDelays},
-    {"xm-quirks/PatternDelays.xm", Expect::kLeft, kXmRowDelays},
-    {"xm-quirks/PatternDelaysRetrig.xm", Expect::kLeft, kXmRowDelays},
+    {"xm-quirks/PatternDelays.xm", Expect::kLeft,
+     "its second pattern uses X6x, ModPlug's fine row delay, which FT2 never had and we do not "
+     "play: the rows drift from there"},
+    {"xm-quirks/PatternDelaysRetrig.xm", Expect::kMatches, ""},
     {"xm-quirks/Pickup.xm", Expect::kMatches, ""},
-    {"xm-quirks/Porta-LinkMem.xm", Expect::kLeft, kXmPortamento},
+    {"xm-quirks/Porta-LinkMem.xm", Expect::kLeft,
+     "a steady tone on both sides: the pitch follows the reference's, but the loudness hardly "
+     "moves and its envelope's small ripple does not follow the reference's"},
     {"xm-quirks/Porta-LinkMem_old.xm", Expect::kMatches, ""},
     {"xm-quirks/Porta-Pickup.xm", Expect::kMatches, ""},
     {"xm-quirks/PortaDelay.xm", Expect::kLeft, kXmRowDelays},
     {"xm-quirks/PortaJustStoppedNote.xm", Expect::kMatches, ""},
-    {"xm-quirks/PortaResetDirection.xm", Expect::kLeft, kXmPortamento},
+    {"xm-quirks/PortaResetDirection.xm", Expect::kMatches, ""},
     {"xm-quirks/RetrigFade.xm", Expect::kLeft, kXmRetrigger},
     {"xm-quirks/RetrigTick0.xm", Expect::kLeft, kXmRetrigger},
     {"xm-quirks/SampleChange.xm", Expect::kLeft, kXmPortamento},
     {"xm-quirks/SamplePortaInInstrument.xm", Expect::kLeft, kXmPortamento},
-    {"xm-quirks/SetEnvPos.xm", Expect::kLeft, kXmKeyOff},
-    {"xm-quirks/TonePortamentoMemory.xm", Expect::kLeft, kXmPortamento},
+    {"xm-quirks/SetEnvPos.xm", Expect::kMatches, ""},
+    {"xm-quirks/TonePortamentoMemory.xm", Expect::kMatches, ""},
     {"xm-quirks/TremoloVibrato.xm", Expect::kLeft, kXmWaves},
-    {"xm-quirks/TremoloWaveforms.xm", Expect::kLeft, kXmWaves},
+    {"xm-quirks/TremoloWaveforms.xm", Expect::kMatches, ""},
     {"xm-quirks/Tremor.xm", Expect::kLeft, kXmWaves},
     {"xm-quirks/TremorInstr.xm", Expect::kLeft, kXmWaves},
-    {"xm-quirks/TremorRecover.xm", Expect::kLeft, kXmWaves},
-    {"xm-quirks/VibratoCombinations.xm", Expect::kLeft, kXmWaves},
-    {"xm-quirks/VibratoDouble.xm", Expect::kLeft, kXmWaves},
-    {"xm-quirks/VibratoWaveforms.xm", Expect::kLeft, kXmWaves},
+    {"xm-quirks/TremorRecover.xm", Expect::kMatches, ""},
+    {"xm-quirks/VibratoCombinations.xm", Expect::kLeft,
+     "the pitch follows the reference's tick by tick, but the left side's tone is steady and the "
+     "sum's loudness is its beating against the right side's recording, which does not follow "
+     "(0.26)"},
+    {"xm-quirks/VibratoDouble.xm", Expect::kMatches, ""},
+    {"xm-quirks/VibratoWaveforms.xm", Expect::kLeft,
+     "the reference plays wave 3 (E43) as a random wave, FT2 and we as a square: the last quarter "
+     "of the song differs"},
     {"xm-quirks/VolColDelay.xm", Expect::kMatches, ""},
     {"xm-quirks/delay1.xm", Expect::kMatches, ""},
     {"xm-quirks/delay2.xm", Expect::kLeft, kXmRowDelays},
@@ -339,16 +365,14 @@ const FormatCase kCases[] = {
     {"other-formats-songs/4th_Symmetriad.it", Expect::kLeft, kNoIt},
     {"other-formats-songs/Fight2.it", Expect::kLeft, kNoIt},
     {"other-formats-songs/dontyou.xm", Expect::kLeft,
-     "loudness correlates 0.83 with the reference, under the 0.9 asked: the effects above that "
-     "are not followed yet"},
+     "loudness correlates 0.83 with the reference, under the 0.9 asked; rows and length agree, "
+     "and the cause is not yet found"},
     {"other-formats-songs/fall1.mtm", Expect::kMatches, ""},
     {"other-formats-songs/inside_out.s3m", Expect::kMatches, ""},
     {"other-formats-songs/mm2flash.s3m", Expect::kLeft,
      "its samples are packed with ModPlug's 4-bit ADPCM (packing 4), which we do not unpack: they "
      "stay silent"},
-    {"other-formats-songs/roadblas.xm", Expect::kLeft,
-     "its rows drift from the reference's: a pattern loop or delay the song uses is not followed "
-     "yet"},
+    {"other-formats-songs/roadblas.xm", Expect::kMatches, ""},
     {"other-formats-songs/xyce-dans_la_rue.xm", Expect::kMatches, ""},
 };
 
