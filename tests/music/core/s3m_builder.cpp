@@ -2,18 +2,10 @@
 
 #include <algorithm>
 
+#include "file_bytes.h"
+
 namespace velquor::music::testing {
 namespace {
-
-void PutWord(std::vector<uint8_t>& bytes, size_t at, int value) {
-  bytes[at] = static_cast<uint8_t>(value);
-  bytes[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-void PutLong(std::vector<uint8_t>& bytes, size_t at, int value) {
-  PutWord(bytes, at, value & 0xFFFF);
-  PutWord(bytes, at + 2, (value >> 16) & 0xFFFF);
-}
 
 // Pads to the next 16-byte paragraph and returns its number.
 int Paragraph(std::vector<uint8_t>& bytes) {
