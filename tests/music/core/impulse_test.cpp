@@ -331,31 +331,6 @@ struct VolumeCase {
   std::vector<int> volumes;  // the voice's volume after each row
 };
 
-void PrintTo(const VolumeCase& volume, std::ostream* out) {
-  *out << volume.name;
-}
-
-class Volumes : public ::testing::TestWithParam<VolumeCase> {};
-
-TEST_P(Volumes, EachRowLeavesTheExpectedVolume) {
-  const VolumeCase& test = GetParam();
-  ItBuilder builder;
-  builder.Speed(4)
-      .GlobalVolume(test.global_volume)
-      .Channel(0, 32, test.channel_volume)
-      .Sample(1, kLooped)
-      .Sample(2, {.length = 2000, .volume = 40, .global_volume = 32, .loop_end = 2000});
-  for (size_t row = 0; row < test.rows.size(); ++row) {
-    builder.Note(0, static_cast<int>(row), 0, test.rows[row]);
-  }
-  const std::vector<uint8_t> file = builder.Build();
-  Player player;
-  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
-  for (size_t row = 0; row < test.volumes.size(); ++row) {
-    EXPECT_EQ(AfterTicks(player, 4).volume, test.volumes[row]) << "row " << row;
-  }
-}
-
 // Sample volume 40 at speed 4: a slide acts on three ticks of a row.
 const VolumeCase kVolumeCases[] = {
     {"SlideDown", 128, 64, {{kItC5, 1, -1, 'D', 0x03}}, {31}},
@@ -380,10 +355,22 @@ const VolumeCase kVolumeCases[] = {
      {44, 38, 32}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Impulse, Volumes, ::testing::ValuesIn(kVolumeCases),
-                         [](const ::testing::TestParamInfo<VolumeCase>& info) {
-                           return std::string(info.param.name);
-                         });
+TEST(Impulse, EachRowLeavesTheExpectedVolume) {
+  for (const VolumeCase& test : kVolumeCases) {
+    SCOPED_TRACE(test.name);
+    ItBuilder builder;
+    builder.Speed(4)
+        .GlobalVolume(test.global_volume)
+        .Channel(0, 32, test.channel_volume)
+        .Sample(1, kLooped)
+        .Sample(2, {.length = 2000, .volume = 40, .global_volume = 32, .loop_end = 2000});
+    for (size_t row = 0; row < test.rows.size(); ++row) {
+      builder.Note(0, static_cast<int>(row), 0, test.rows[row]);
+    }
+    EXPECT_EQ(VolumesAfterRows(builder.Build(), static_cast<int>(test.volumes.size()), 4),
+              test.volumes);
+  }
+}
 
 // Cxx names its row as a number, not in decimal digits, and patterns may be longer than 64 rows.
 TEST(Impulse, BreaksNameTheirRowDirectly) {

@@ -106,12 +106,8 @@ TEST_P(Volumes, EachRowLeavesTheExpectedVolume) {
   for (size_t row = 0; row < test.rows.size(); ++row) {
     builder.Note(0, static_cast<int>(row), 0, test.rows[row]);
   }
-  const std::vector<uint8_t> file = builder.Build();
-  Player player;
-  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
-  for (size_t row = 0; row < test.volumes.size(); ++row) {
-    EXPECT_EQ(AfterTicks(player, 4).volume, test.volumes[row]) << "row " << row;
-  }
+  EXPECT_EQ(VolumesAfterRows(builder.Build(), static_cast<int>(test.volumes.size()), 4),
+            test.volumes);
 }
 
 // Sample volume 40 at speed 4: a slide acts on three ticks of a row, or four with fast slides.
