@@ -7,6 +7,7 @@
 #include "module.h"
 #include "play_ticks.h"
 #include "player.h"
+#include "row_trace.h"
 
 namespace velquor::music::testing {
 namespace {
@@ -372,6 +373,37 @@ TEST(Impulse, EachRowLeavesTheExpectedVolume) {
   }
 }
 
+// Where a note sounds: the channel's place, the sample's own, then the volume column's or Xxx.
+TEST(Impulse, PlacesFollowTheSampleAndTheCommands) {
+  struct PlaceCase {
+    const char* name;
+    int sample_panning;  // -1: the sample sets none
+    ItCell cell;
+    bool left, right;  // which sides sound
+  };
+  const PlaceCase kCases[] = {
+      {"Channel", -1, {kItC5, 1}, true, false},
+      {"Sample", 64, {kItC5, 1}, false, true},
+      {"VolumeColumn", -1, {kItC5, 1, 128 + 64}, false, true},
+      {"Effect", 64, {kItC5, 1, -1, 'X', 0x00}, true, false},
+  };
+  for (const PlaceCase& test : kCases) {
+    SCOPED_TRACE(test.name);
+    ItSample sample = kLooped;
+    sample.panning = test.sample_panning;
+    const std::vector<uint8_t> file =
+        ItBuilder().Channel(0, 0, 64).Sample(1, sample).Note(0, 0, 0, test.cell).Build();
+    Player player;
+    ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+    std::vector<int16_t> out(2 * 4000);
+    player.Render(out.data(), 4000);
+    bool sounds[2] = {false, false};
+    for (size_t i = 2000; i < out.size(); ++i) sounds[i % 2] |= out[i] != 0;
+    EXPECT_EQ(sounds[0], test.left);
+    EXPECT_EQ(sounds[1], test.right);
+  }
+}
+
 // Cxx names its row as a number, not in decimal digits, and patterns may be longer than 64 rows.
 TEST(Impulse, BreaksNameTheirRowDirectly) {
   const std::vector<uint8_t> file = ItBuilder()
@@ -387,6 +419,76 @@ TEST(Impulse, BreaksNameTheirRowDirectly) {
   player.Render(nullptr, 1);
   EXPECT_EQ(player.GetPosition().order, 1);
   EXPECT_EQ(player.GetPosition().row, 0x50);
+}
+
+// What a player tells of an IT song, as of every other format: its orders and length, positions
+// set and refused, the rows it reports as they play and the song's end.
+TEST(Impulse, LengthPositionsAndRowsAsEveryFormat) {
+  const std::vector<uint8_t> file = ItBuilder()
+                                        .Speed(4)
+                                        .Sample(1, kLooped)
+                                        .Orders({0, 254, 1, 255})
+                                        .Rows(1, 100)
+                                        .Note(0, 0, 0, ItCell{kItC5, 1})
+                                        .Build();
+  Player player;
+  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  EXPECT_EQ(player.OrderCount(), 3);
+  // 64 and 100 rows of four ticks, each tick 882 frames at tempo 125.
+  EXPECT_EQ(player.LengthInFrames(), (64u + 100u) * 4u * 882u);
+  EXPECT_TRUE(player.SetPosition(Position{2, 99}));
+  EXPECT_FALSE(player.SetPosition(Position{2, 100}));
+  EXPECT_FALSE(player.SetPosition(Position{3, 0}));
+
+  struct Heard {
+    std::vector<std::pair<int, int>> rows;
+    bool ended = false;
+  } heard;
+  player.SetRowListener(
+      [](void* user, Position position, bool ended) {
+        auto* seen = static_cast<Heard*>(user);
+        if (ended) {
+          seen->ended = true;
+        } else {
+          seen->rows.emplace_back(position.order, position.row);
+        }
+      },
+      &heard);
+  ASSERT_TRUE(player.SetPosition(Position{2, 98}));
+  player.Render(nullptr, 3 * 4 * 882);
+  EXPECT_EQ(heard.rows, (std::vector<std::pair<int, int>>{{2, 98}, {2, 99}}));
+  EXPECT_TRUE(heard.ended);
+  EXPECT_TRUE(player.Ended());
+}
+
+// Built songs, each around one kind of jump in time, against libopenmpt's course through them.
+TEST(Impulse, CoursesMatchTheReference) {
+  struct CourseCase {
+    const char* name;
+    std::vector<int> orders;
+    std::vector<std::tuple<int, int, int, ItCell>> cells;  // pattern, row, channel, cell
+  };
+  const CourseCase kCourses[] = {
+      {"PassedOverOrders", {0, 254, 254, 1, 255, 0}, {}},
+      {"SpeedAndTempo",
+       {0, 1},
+       {{0, 0, 1, {-1, 0, -1, 'A', 3}},
+        {0, 8, 1, {-1, 0, -1, 'T', 200}},
+        {1, 4, 2, {-1, 0, -1, 'T', 0x14}}}},
+      {"BreakToRow",
+       {0, 1, 2},
+       {{0, 10, 0, {-1, 0, -1, 'C', 0x32}}, {1, 40, 3, {-1, 0, -1, 'C', 5}}}},
+      {"JumpBackEndsSong", {0, 1, 2}, {{2, 20, 1, {-1, 0, -1, 'B', 1}}}},
+  };
+  for (const CourseCase& course : kCourses) {
+    SCOPED_TRACE(course.name);
+    ItBuilder builder;
+    builder.Sample(1, kLooped).Orders(course.orders).Note(0, 0, 0, ItCell{kItC5, 1});
+    for (const auto& [pattern, row, channel, cell] : course.cells) {
+      builder.Note(pattern, row, channel, cell);
+    }
+    ExpectTimingMatchesReference(builder.Build(), 600, true);
+  }
 }
 
 }  // namespace
