@@ -157,8 +157,10 @@ TEST(Impulse, CompressedWidthsChange) {
   eight.Put(7, 3);          // -1
   eight.Put(4, 3);          // a new width in the next three bits:
   eight.Put(6, 3);          // 6 + 1 = 7, which as it is not below 3 counts one more: 8
-  eight.Put(123 + 2, 8);    // width 2, from the band just under the top
-  eight.Put(1, 2);          // +1
+  eight.Put(123 + 1, 8);    // width 1, from the band just under the top
+  eight.Put(1, 1);          // the one value of width 1 names a new width in three bits:
+  eight.Put(1, 3);          // 1 + 1 = 2, not below 1, so 3
+  eight.Put(1, 3);          // +1
   ItBits sixteen;
   sixteen.Put(1000, 17);
   sixteen.Put(0x10000 | 3, 17);  // width 4
