@@ -28,16 +28,42 @@ Cell Module::CellAt(int order, int row, int channel) const {
   return cell;
 }
 
+bool ReadOrderList(const uint8_t* entries, size_t count, Module& parsed) {
+  constexpr uint8_t kEndOfSong = 255;
+  constexpr uint8_t kSkipMarker = 254;
+  int order_count = 0;
+  bool playable = false;
+  while (order_count < static_cast<int>(count) && order_count < kMaxOrders &&
+         entries[order_count] != kEndOfSong) {
+    parsed.orders[order_count] = entries[order_count];
+    if (entries[order_count] != kSkipMarker) playable = true;
+    ++order_count;
+  }
+  parsed.order_count = order_count;
+  return playable;
+}
+
+void UnrollPingPong(Sample& sample, int16_t* frames) {
+  const uint32_t loop_end = sample.loop_start + sample.loop_length;
+  for (uint32_t i = 0; i < sample.loop_length; ++i) {
+    frames[loop_end + i] = frames[loop_end - 1 - i];
+  }
+  sample.loop_length *= 2;
+  sample.length = loop_end + sample.loop_length;
+}
+
 LoadError ParseModule(const uint8_t* data, size_t size, Module* module) {
   if (data == nullptr) return LoadError::kUnknownFormat;
   Module parsed;
   for (uint16_t& rows : parsed.rows_of_pattern) rows = kRowsPerPattern;
-  // FastTracker 2's text and MultiTracker's open the file; Scream Tracker's signature sits at
-  // byte 44; ProTracker's layouts are told at byte 1080.
+  // FastTracker 2's text, MultiTracker's or Impulse Tracker's signature opens the file; Scream
+  // Tracker's signature sits at byte 44; ProTracker's layouts are told at byte 1080.
   const LoadError error = size >= 17 && std::memcmp(data, "Extended Module: ", 17) == 0
                               ? ParseFastTracker(data, size, parsed)
                           : size >= 4 && std::memcmp(data, "MTM", 3) == 0
                               ? ParseMultiTracker(data, size, parsed)
+                          : size >= 4 && std::memcmp(data, "IMPM", 4) == 0
+                              ? ParseImpulseTracker(data, size, parsed)
                           : size >= 48 && std::memcmp(data + 44, "SCRM", 4) == 0
                               ? ParseScreamTracker(data, size, parsed)
                               : ParseProTracker(data, size, parsed);

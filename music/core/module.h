@@ -38,6 +38,10 @@ struct Sample {
   int8_t relative_note = 0;
   int8_t fine_tune = 0;
   uint8_t panning = 128;  // 0 (left) .. 255 (right)
+  // Impulse Tracker's samples carry a volume of their own (0..64, on top of the note's) and may
+  // set the channel's place (`panning`) whenever they start.
+  uint8_t global_volume = 64;
+  bool sets_panning = false;
 };
 
 // A curve over ticks that an instrument's notes follow (volume, or panning around the middle):
@@ -72,8 +76,13 @@ struct Instrument {
   uint8_t vibrato_rate = 0;
 };
 
+// Lays a ping-pong loop out forwards and then backwards in `frames` (the sample's own, from its
+// start, with room for the loop's length again after its end), so that the mixer plays it as a
+// plain loop twice as long; the sample then ends where the doubled loop does.
+void UnrollPingPong(Sample& sample, int16_t* frames);
+
 // What a format's tracker did its own way.
-enum class EffectSet : uint8_t { kProTracker, kScreamTracker, kFastTracker };
+enum class EffectSet : uint8_t { kProTracker, kScreamTracker, kFastTracker, kImpulseTracker };
 
 struct Rules {
   EffectSet effects = EffectSet::kProTracker;
@@ -90,7 +99,7 @@ struct Rules {
   bool loop_start_per_pattern = false;  // every new pattern puts pattern loops' start at row 0
   uint8_t initial_speed = 6;
   uint8_t initial_tempo = 125;
-  uint8_t global_volume = 64;  // 0..64 at the start
+  uint8_t global_volume = 64;  // 0..64 at the start (0..128 in Impulse Tracker's songs)
   // FastTracker 2's pitch: linear (64 steps a semitone) or Amiga periods (four times finer).
   bool linear_frequencies = false;
   // A pattern loop's jump leaves its row as the row a break or the pattern's end goes on to, as
@@ -102,6 +111,8 @@ struct Rules {
   // Panning keeps a channel's power, not its amplitude, the same across the field: each side
   // weighs the square root of its share, as FastTracker 2's mixer did.
   bool square_root_panning = false;
+  // Impulse Tracker's tone portamento keeps a memory of its own rather than sharing the slides'.
+  bool own_portamento_memory = false;
 };
 
 // One cell of a pattern, unpacked.
@@ -134,6 +145,10 @@ struct Module {
   int pattern_rows = kRowsPerPattern;
   uint16_t rows_of_pattern[kMaxPatterns] = {};
   uint16_t panning[kMaxChannels] = {};  // each channel's place, kPanLeft..kPanRight
+  // Each channel's own volume, 0..64, under every note's (Impulse Tracker's; 64 elsewhere).
+  uint8_t channel_volume[kMaxChannels] = {64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64,
+                                          64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64,
+                                          64, 64, 64, 64, 64, 64, 64, 64, 64, 64};
   // Saved with ProTracker's own "M.K." signature (the others come from other trackers).
   bool protracker_signature = false;
   // Songs from before the tracker timed ticks with its own timer read every Fxx as a speed.
@@ -162,6 +177,11 @@ struct Module {
 // Zero bytes after the last sample, so that reading one sample past any range stays in memory.
 inline constexpr uint32_t kSampleGuardBytes = 4;
 
+// Reads an order list as the PC trackers store it, `count` entries from `entries`: pattern
+// numbers and the "+++" entries (254) the song passes over, up to the "---" (255) that ends it.
+// False when it names no pattern to play.
+bool ReadOrderList(const uint8_t* entries, size_t count, Module& parsed);
+
 // Parses `size` bytes of a module file, in any format the library plays, into `module`; the
 // format is told from the content. On failure `module` is left unchanged.
 LoadError ParseModule(const uint8_t* data, size_t size, Module* module);
@@ -172,5 +192,6 @@ LoadError ParseProTracker(const uint8_t* data, size_t size, Module& parsed);
 LoadError ParseScreamTracker(const uint8_t* data, size_t size, Module& parsed);
 LoadError ParseFastTracker(const uint8_t* data, size_t size, Module& parsed);
 LoadError ParseMultiTracker(const uint8_t* data, size_t size, Module& parsed);
+LoadError ParseImpulseTracker(const uint8_t* data, size_t size, Module& parsed);
 
 }  // namespace velquor::music

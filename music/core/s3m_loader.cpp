@@ -16,7 +16,6 @@ namespace {
 
 constexpr size_t kHeaderBytes = 0x60;
 constexpr size_t kSampleHeaderBytes = 0x50;
-constexpr uint8_t kEndOfSong = 255;
 constexpr uint8_t kSkipMarker = 254;
 constexpr int kChannelSettings = 32;
 // Settings below 16 are the PCM channels; 16 and above are AdLib or unused.
@@ -171,16 +170,7 @@ LoadError ParseScreamTracker(const uint8_t* data, size_t size, Module& parsed) {
     parsed.panning[c] = static_cast<uint16_t>(stereo ? place * kPanRight / 15 : kPanRight / 2);
   }
 
-  int order_count = 0;
-  bool playable = false;
-  while (order_count < static_cast<int>(order_entries) && order_count < kMaxOrders &&
-         data[kHeaderBytes + order_count] != kEndOfSong) {
-    parsed.orders[order_count] = data[kHeaderBytes + order_count];
-    if (parsed.orders[order_count] != kSkipMarker) playable = true;
-    ++order_count;
-  }
-  if (!playable) return LoadError::kTruncated;
-  parsed.order_count = order_count;
+  if (!ReadOrderList(data + kHeaderBytes, order_entries, parsed)) return LoadError::kTruncated;
   parsed.pattern_count =
       static_cast<int>(pattern_count < kSkipMarker ? pattern_count : kSkipMarker);
 

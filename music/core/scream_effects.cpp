@@ -66,8 +66,7 @@ int Clamp(int value, int low, int high) {
 
 }  // namespace
 
-void Sequencer::ScreamRow(Channel& channel, Voice& voice, int index) {
-  const Cell cell = module_->CellAt(order_, row_, index);
+void Sequencer::ScreamRow(Channel& channel, Voice& voice, const Cell& cell) {
   uint8_t parameter = cell.parameter;
   if (parameter != 0) {
     channel.effect_memory = parameter;

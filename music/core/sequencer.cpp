@@ -38,6 +38,9 @@ void Sequencer::Reset(const Module* module, int8_t* sample_memory, int16_t* mixe
   speed_ = module->rules.initial_speed;
   tempo_ = module->rules.initial_tempo;
   global_volume_ = module->rules.global_volume;
+  for (int c = 0; c < kMaxChannels; ++c) {
+    channels_[c].impulse.channel_volume = module->channel_volume[c];
+  }
   order_ = FirstPlayedOrderFrom(0);
   played_.order = order_;
   tick_ = speed_ - 1;
@@ -81,6 +84,8 @@ void Sequencer::ChannelTick(int index, Voice* voices) {
     ScreamTick(channels_[index], voices[index]);
   } else if (module_->rules.effects == EffectSet::kFastTracker) {
     FastTick(channels_[index], voices[index]);
+  } else if (module_->rules.effects == EffectSet::kImpulseTracker) {
+    ImpulseTick(channels_[index], voices[index]);
   } else {
     TickEffects(channels_[index], voices[index]);
   }
@@ -142,7 +147,11 @@ TickEvent Sequencer::Tick(Voice* voices) {
     stop_pending_ = false;
     for (int i = 0; i < module_->channel_count; ++i) {
       if (module_->rules.effects == EffectSet::kScreamTracker) {
-        ScreamRow(channels_[i], voices[i], i);
+        ScreamRow(channels_[i], voices[i], module_->CellAt(order_, row_, i));
+        continue;
+      }
+      if (module_->rules.effects == EffectSet::kImpulseTracker) {
+        ImpulseRow(channels_[i], voices[i], i);
         continue;
       }
       if (module_->rules.effects == EffectSet::kFastTracker) {

@@ -127,6 +127,18 @@ class Sequencer {
       uint8_t porta_direction = 0;
     } fast;
 
+    // Impulse Tracker's: each effect's own memory (by letter), the volume column's command and
+    // its memory, and the volumes under the note's.
+    struct Impulse {
+      uint8_t memory[27] = {};
+      uint8_t effect = 0;  // this row's, as the file has it
+      uint8_t parameter = 0;
+      uint8_t column = 0;  // a volume column command as stored, 0 for none or a volume
+      uint8_t column_memory = 0;
+      uint8_t channel_volume = 64;
+      uint8_t sample_volume = 64;
+    } impulse;
+
     uint8_t effect() const { return (command >> 8) & 0xF; }
     uint8_t parameter() const { return command & 0xFF; }
     Block TriggerBlock() const;
@@ -145,12 +157,16 @@ class Sequencer {
   void Tremolo(Channel& channel, Voice& voice);
   void Arpeggio(Channel& channel, Voice& voice);
   void PatternLoop(Channel& channel, int count);
-  void ScreamRow(Channel& channel, Voice& voice, int index);
+  void ScreamRow(Channel& channel, Voice& voice, const Cell& cell);
   void ScreamTick(Channel& channel, Voice& voice);
   void ScreamTrigger(Channel& channel, Voice& voice, const Cell& cell);
   void ScreamFirstTickSlide(Channel& channel);
   void ScreamVolumeSlide(Channel& channel, uint8_t parameter);
   void ScreamOutput(Voice& voice, int pitch, int volume) const;
+  void ImpulseRow(Channel& channel, Voice& voice, int index);
+  void ImpulseTick(Channel& channel, Voice& voice);
+  void ImpulseSlides(Channel& channel, Voice& voice);
+  void ImpulseVolume(const Channel& channel, Voice& voice) const;
   void FastRow(Channel& channel, Voice& voice, int index);
   void FastNote(Channel& channel, Voice& voice, const Cell& cell);
   void FastTrigger(Channel& channel, Voice& voice, int note);

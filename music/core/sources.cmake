@@ -5,11 +5,13 @@ set(velquor_core_dir ${CMAKE_CURRENT_LIST_DIR})
 set(VELQUOR_MODULE_LOADER_SOURCES
   ${velquor_core_dir}/module.cpp ${velquor_core_dir}/module_loader.cpp
   ${velquor_core_dir}/mtm_loader.cpp ${velquor_core_dir}/s3m_loader.cpp
-  ${velquor_core_dir}/xm_loader.cpp)
+  ${velquor_core_dir}/xm_loader.cpp ${velquor_core_dir}/it_loader.cpp
+  ${velquor_core_dir}/impulse_unpack.cpp)
 set(VELQUOR_REPLAYER_SOURCES
   ${velquor_core_dir}/envelope.cpp
   ${velquor_core_dir}/fast_effects.cpp
   ${velquor_core_dir}/fast_pitch.cpp
+  ${velquor_core_dir}/impulse_effects.cpp
   ${velquor_core_dir}/mixer.cpp
   ${velquor_core_dir}/period_table.cpp
   ${velquor_core_dir}/song_length.cpp

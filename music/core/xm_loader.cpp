@@ -136,11 +136,7 @@ void WidenSample(const uint8_t* data, const SampleSource& source, Sample& sample
       to[i] = static_cast<int16_t>(accumulator * 256);
     }
   }
-  if (!source.ping_pong) return;
-  const uint32_t loop_end = sample.loop_start + sample.loop_length;
-  for (uint32_t i = 0; i < sample.loop_length; ++i) to[loop_end + i] = to[loop_end - 1 - i];
-  sample.loop_length *= 2;
-  sample.length = loop_end + sample.loop_length;
+  if (source.ping_pong) UnrollPingPong(sample, to);
 }
 
 struct Loader {

@@ -189,7 +189,41 @@ constexpr const char* kXmKeyOff =
 constexpr const char* kXmGlobalVolume =
     "FT2 applies a global volume change only to channels whose volume changes after it; we apply "
     "it to every channel at once";
-constexpr const char* kNoIt = "IT (Impulse Tracker) is not played: refused as an unknown format";
+constexpr const char* kItNewNoteActions =
+    "new-note actions and duplicate checks (notes carried on in background voices) are not played "
+    "yet";
+constexpr const char* kItEnvelopes =
+    "instruments' volume, panning and pitch envelopes, their fadeout and released keys are not "
+    "played yet: a released key cuts the note";
+constexpr const char* kItFilters =
+    "resonant filters (Zxx, the filter envelope and the macros) are not played yet";
+constexpr const char* kItAutoVibrato =
+    "samples' own vibrato (speed, depth, sweep, waveform) is not played yet";
+constexpr const char* kItSlides =
+    "IT's linear slides and its slide memories' finer points: pitch slides move in Amiga steps "
+    "here";
+constexpr const char* kItCourse =
+    "IT's pattern loops, row delays (SEx), tick delays (S6x) and zero-value commands are not "
+    "followed: our rows differ from the reference's";
+constexpr const char* kItPanning =
+    "instrument panning (default place, pitch-pan separation, random variation), panbrello and "
+    "surround are not played yet";
+constexpr const char* kItNoteChanges =
+    "IT's note, instrument and sample changes (with and without tone portamento: which sample "
+    "plays, its volume, place and position) are not followed";
+constexpr const char* kItWaves =
+    "IT's vibrato, tremolo, tremor, retrigger and note cut timings (and their old-effects "
+    "variants) are not followed exactly";
+constexpr const char* kItGlobalVolume =
+    "IT's global volume on a row's first tick and out of range is not followed exactly";
+constexpr const char* kItSwing =
+    "instruments' random volume and panning variation (swing) is not played yet";
+constexpr const char* kItSongs =
+    "real songs using instruments with envelopes, new-note actions and filters, which are not "
+    "played yet: loudness correlates under 0.9";
+constexpr const char* kItLoops =
+    "sample loops and sustain loops after a key release, and ping-pong loop precision, are not "
+    "followed (a held note plays the sustain loop, a released one is cut)";
 constexpr const char* kAdlib =
     "AdLib (OPL) instruments are not played: a module with only AdLib channels is refused";
 constexpr const char* kNoCombinedSlides =
@@ -323,11 +357,155 @@ const FormatCase kCases[] = {
     {"s3m-quirks/weirdloop.s3m", Expect::kLeft,
      "a broken pattern loop: the tracker's versions differ, and our rows differ from the "
      "reference's"},
+    {"it-quirks/Autovibrato-Reset.it", Expect::kLeft, kItAutoVibrato},
+    {"it-quirks/Bidi-Loops.it", Expect::kMatches, ""},
+    {"it-quirks/BidiPrecision.it", Expect::kLeft, kItLoops},
+    {"it-quirks/CarryNNA.it", Expect::kLeft, kItNewNoteActions},
+    {"it-quirks/DNA-NoInstr.it", Expect::kLeft, kItNewNoteActions},
+    {"it-quirks/DoubleSlide.it", Expect::kLeft, kItSlides},
+    {"it-quirks/DoubleSlideCompatGxx.it", Expect::kLeft, kItSlides},
+    {"it-quirks/EnvLoopEscape.it", Expect::kLeft, kItEnvelopes},
+    {"it-quirks/EnvLoops.it", Expect::kLeft, kItEnvelopes},
+    {"it-quirks/EnvOffLength.it", Expect::kLeft, kItEnvelopes},
+    {"it-quirks/EnvReset.it", Expect::kLeft, kItEnvelopes},
+    {"it-quirks/Fade-Porta.it", Expect::kLeft, kItEnvelopes},
+    {"it-quirks/FilterEnvReset.it", Expect::kLeft, kItFilters},
+    {"it-quirks/FilterPortaSmpChange-InsMode.it", Expect::kLeft, kItFilters},
+    {"it-quirks/FilterPortaSmpChange.it", Expect::kLeft, kItFilters},
+    {"it-quirks/FilterResetPatDelay.it", Expect::kLeft, kItFilters},
+    {"it-quirks/FineVolColSlide.it", Expect::kMatches, ""},
+    {"it-quirks/GlobalVolFirstTick.it", Expect::kLeft, kItGlobalVolume},
+    {"it-quirks/GlobalVolume-Macro.it", Expect::kLeft, kItFilters},
+    {"it-quirks/InitialNoteMemory.it", Expect::kMatches, ""},
+    {"it-quirks/InitialNoteMemoryInstrMode.it", Expect::kMatches, ""},
+    {"it-quirks/InstrAfterMultisamplePorta.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/InstrumentNumberChange.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/JxxTicks.it", Expect::kLeft, kItCourse},
+    {"it-quirks/LinearSlides.it", Expect::kLeft, kItSlides},
+    {"it-quirks/LoopBreak.it", Expect::kLeft, kItCourse},
+    {"it-quirks/LoopStartAfterPatternEnd.it", Expect::kLeft, kItCourse},
+    {"it-quirks/MacroExtendedParam.it", Expect::kLeft, kItFilters},
+    {"it-quirks/MultiZxx.it", Expect::kLeft, kItFilters},
+    {"it-quirks/NoMap.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/NoMapEffects.it", Expect::kMatches, ""},
+    {"it-quirks/NoSlide.it", Expect::kLeft, kItSlides},
+    {"it-quirks/NoteFade-InsMode.it", Expect::kLeft, kItEnvelopes},
+    {"it-quirks/NoteFade-SmpMode.it", Expect::kLeft, kItEnvelopes},
+    {"it-quirks/NoteOffInstr.it", Expect::kLeft, kItEnvelopes},
+    {"it-quirks/Off-Porta-CompatGxx.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/Off-Porta.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/OffsetWithInstr.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/PanReset.it", Expect::kLeft, kItPanning},
+    {"it-quirks/PanResetInstr.it", Expect::kLeft, kItPanning},
+    {"it-quirks/PanbrelloHold.it", Expect::kLeft, kItPanning},
+    {"it-quirks/PatternDelay-NoteDelay.it", Expect::kLeft, kItCourse},
+    {"it-quirks/PatternDelays.it", Expect::kLeft, kItCourse},
+    {"it-quirks/PatternDelaysRetrig.it", Expect::kLeft, kItCourse},
+    {"it-quirks/PitchPanReset.it", Expect::kLeft, kItEnvelopes},
+    {"it-quirks/PortaCutCompat.it", Expect::kMatches, ""},
+    {"it-quirks/PortaInsNum.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/PortaInsNumCompat.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/PortaJustStoppedNote.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/PortaReset.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/PortaResetAfterRetrigger.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/PortaSample.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/PortaSampleCompat.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/RandomPan.it", Expect::kLeft, kItSwing},
+    {"it-quirks/RandomWaveform.it", Expect::kLeft, kItWaves},
+    {"it-quirks/ResetEnvNoteOffOldFx.it", Expect::kMatches, ""},
+    {"it-quirks/ResetEnvNoteOffOldFx2.it", Expect::kLeft, kItEnvelopes},
+    {"it-quirks/SampleNumberChange.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/SampleSustainAfterPorta.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/SampleSustainAfterPortaCompatGxx.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/SampleSustainAfterPortaInstrMode.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/SlideDelay.it", Expect::kLeft, kItSlides},
+    {"it-quirks/SmpInsPanSurround.it", Expect::kLeft, kItPanning},
+    {"it-quirks/StoppedInstrSwap.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/SusAfterLoop.it", Expect::kLeft, kItEnvelopes},
+    {"it-quirks/SwapNNA.it", Expect::kLeft, kItNewNoteActions},
+    {"it-quirks/VibratoDouble.it", Expect::kLeft, kItWaves},
+    {"it-quirks/VibratoSweep0.it", Expect::kLeft, kItAutoVibrato},
+    {"it-quirks/VolColMemory.it", Expect::kLeft, kItSlides},
+    {"it-quirks/Volume-Macro-Letters.it", Expect::kLeft, kItFilters},
+    {"it-quirks/ZxxSecrets.it", Expect::kLeft, kItFilters},
+    {"it-quirks/cut-carry.it", Expect::kLeft, kItNewNoteActions},
+    {"it-quirks/dct_smp_note_test.it", Expect::kLeft, kItNewNoteActions},
+    {"it-quirks/empty_sample_offset.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/emptyslot.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/env-flt-max.it", Expect::kLeft, kItFilters},
+    {"it-quirks/extreme-filter-test-1.it", Expect::kLeft, kItFilters},
+    {"it-quirks/extreme-filter-test-2.it", Expect::kMatches, ""},
+    {"it-quirks/filter-7F.it", Expect::kLeft, kItFilters},
+    {"it-quirks/filter-nna.it", Expect::kLeft, kItFilters},
+    {"it-quirks/filter-reset-carry.it", Expect::kLeft, kItFilters},
+    {"it-quirks/filter-reset-envelope.it", Expect::kLeft, kItFilters},
+    {"it-quirks/filter-reset.it", Expect::kLeft, kItFilters},
+    {"it-quirks/flt-env-carry.it", Expect::kLeft, kItFilters},
+    {"it-quirks/fltmacro.it", Expect::kLeft, kItFilters},
+    {"it-quirks/freqreset-noins.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/globalvol-invalid.it", Expect::kMatches, ""},
+    {"it-quirks/gxsmp.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/gxsmp2.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/gxxtest.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/ins-flt-porta-reset.it", Expect::kLeft, kItFilters},
+    {"it-quirks/ins-oc.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/ins-ox.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/ins-xc.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/ins-xx.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/macro-lastnote.it", Expect::kLeft, kItFilters},
+    {"it-quirks/noteoff2.it", Expect::kLeft, kItEnvelopes},
+    {"it-quirks/noteoff3.it", Expect::kLeft, kItEnvelopes},
+    {"it-quirks/porta-offset.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/retrig-short.it", Expect::kLeft, kItWaves},
+    {"it-quirks/retrig.it", Expect::kLeft, kItWaves},
+    {"it-quirks/s77.it", Expect::kLeft, kItNewNoteActions},
+    {"it-quirks/s7xinsnum.it", Expect::kMatches, ""},
+    {"it-quirks/sbx-priority.it", Expect::kLeft, kItCourse},
+    {"it-quirks/scx.it", Expect::kLeft, kItWaves},
+    {"it-quirks/storlek_01.it", Expect::kMatches, ""},
+    {"it-quirks/storlek_02.it", Expect::kMatches, ""},
+    {"it-quirks/storlek_03.it", Expect::kMatches, ""},
+    {"it-quirks/storlek_04.it", Expect::kMatches, ""},
+    {"it-quirks/storlek_05.it", Expect::kMatches, ""},
+    {"it-quirks/storlek_06.it", Expect::kMatches, ""},
+    {"it-quirks/storlek_07.it", Expect::kMatches, ""},
+    {"it-quirks/storlek_08.it", Expect::kMatches, ""},
+    {"it-quirks/storlek_09.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/storlek_10.it", Expect::kLeft, kItCourse},
+    {"it-quirks/storlek_11.it", Expect::kLeft, kItCourse},
+    {"it-quirks/storlek_12.it", Expect::kLeft, kItWaves},
+    {"it-quirks/storlek_13.it", Expect::kLeft, kItWaves},
+    {"it-quirks/storlek_14.it", Expect::kMatches, ""},
+    {"it-quirks/storlek_15.it", Expect::kLeft, kItCourse},
+    {"it-quirks/storlek_16.it", Expect::kLeft, kItGlobalVolume},
+    {"it-quirks/storlek_17.it", Expect::kLeft, kItCourse},
+    {"it-quirks/storlek_18.it", Expect::kMatches, ""},
+    {"it-quirks/storlek_19.it", Expect::kLeft, kItWaves},
+    {"it-quirks/storlek_20.it", Expect::kMatches, ""},
+    {"it-quirks/storlek_21.it", Expect::kLeft, kItSlides},
+    {"it-quirks/storlek_22.it", Expect::kLeft, kItCourse},
+    {"it-quirks/storlek_23.it", Expect::kMatches, ""},
+    {"it-quirks/storlek_24.it", Expect::kMatches, ""},
+    {"it-quirks/storlek_25.it", Expect::kMatches, ""},
+    {"it-quirks/surround-pan.it", Expect::kLeft, kItPanning},
+    {"it-quirks/swaptest.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/swing1.it", Expect::kMatches, ""},
+    {"it-quirks/swing2.it", Expect::kMatches, ""},
+    {"it-quirks/swing3.it", Expect::kLeft, kItSwing},
+    {"it-quirks/swing4.it", Expect::kLeft, kItSwing},
+    {"it-quirks/swing5.it", Expect::kLeft, kItSwing},
+    {"it-quirks/tickdelay.it", Expect::kLeft, kItCourse},
+    {"it-quirks/tremolo.it", Expect::kLeft, kItWaves},
+    {"it-quirks/vibrato-oldfx.it", Expect::kLeft, kItWaves},
+    {"it-quirks/vibrato.it", Expect::kLeft, kItWaves},
+    {"it-quirks/vol-env-carry.it", Expect::kLeft, kItEnvelopes},
+    {"it-quirks/weirdloop.it", Expect::kLeft, kItCourse},
+    {"it-quirks/wnoteoff.it", Expect::kLeft, kItEnvelopes},
     {"format-oddities/load_it_dca_3.it", Expect::kRefused, ""},
     {"format-oddities/load_it_invalid_compressed.it", Expect::kRefused, ""},
-    {"format-oddities/load_it_invalid_compressed2.it", Expect::kRefused, ""},
-    {"format-oddities/load_it_invalid_compressed3.it", Expect::kRefused, ""},
-    {"format-oddities/load_it_invalid_compressed4.it", Expect::kRefused, ""},
+    {"format-oddities/load_it_invalid_compressed2.it", Expect::kMatches, ""},
+    {"format-oddities/load_it_invalid_compressed3.it", Expect::kMatches, ""},
+    {"format-oddities/load_it_invalid_compressed4.it", Expect::kMatches, ""},
     {"format-oddities/load_it_truncated_header.it", Expect::kRefused, ""},
     {"format-oddities/load_it_truncated_pattern.it", Expect::kRefused, ""},
     {"format-oddities/load_mtm_channels_bound.mtm", Expect::kRefused, ""},
@@ -338,32 +516,32 @@ const FormatCase kCases[] = {
     {"format-oddities/load_xm_invalid_pattern_length.xm", Expect::kRefused, ""},
     {"format-oddities/load_xm_orders_mismatch.xm", Expect::kRefused, ""},
     {"format-oddities/load_xm_zero_samples.xm", Expect::kRefused, ""},
-    {"format-oddities/play_it_adpcm_bound.it", Expect::kRefused, ""},
-    {"format-oddities/play_it_bad_env_order.it", Expect::kRefused, ""},
-    {"format-oddities/play_it_bad_env_sustain.it", Expect::kRefused, ""},
-    {"format-oddities/play_it_bad_loop.it", Expect::kRefused, ""},
-    {"format-oddities/play_it_bad_set_nna.it", Expect::kRefused, ""},
-    {"format-oddities/play_it_bad_sustain.it", Expect::kRefused, ""},
-    {"format-oddities/play_it_extreme_filter.it", Expect::kRefused, ""},
-    {"format-oddities/play_it_globalvol_marker.it", Expect::kRefused, ""},
-    {"format-oddities/play_it_high_transpose.it", Expect::kRefused, ""},
-    {"format-oddities/play_it_interpolation_loop.it", Expect::kRefused, ""},
-    {"format-oddities/play_it_offset_reverse.it", Expect::kRefused, ""},
-    {"format-oddities/play_it_reverse_past_end.it", Expect::kRefused, ""},
-    {"format-oddities/play_it_row_0_loop_row_delay.it", Expect::kRefused, ""},
-    {"format-oddities/play_it_sustain_bidi.it", Expect::kRefused, ""},
-    {"format-oddities/play_it_sustain_bidi2.it", Expect::kRefused, ""},
-    {"format-oddities/play_it_sustain_bidi3.it", Expect::kRefused, ""},
-    {"format-oddities/play_it_truncated_sample.it", Expect::kRefused, ""},
-    {"format-oddities/play_it_vol_clamp.it", Expect::kRefused, ""},
+    {"format-oddities/play_it_adpcm_bound.it", Expect::kLeft, kItLoops},
+    {"format-oddities/play_it_bad_env_order.it", Expect::kLeft, kItEnvelopes},
+    {"format-oddities/play_it_bad_env_sustain.it", Expect::kLeft, kItEnvelopes},
+    {"format-oddities/play_it_bad_loop.it", Expect::kMatches, ""},
+    {"format-oddities/play_it_bad_set_nna.it", Expect::kMatches, ""},
+    {"format-oddities/play_it_bad_sustain.it", Expect::kLeft, kItLoops},
+    {"format-oddities/play_it_extreme_filter.it", Expect::kMatches, ""},
+    {"format-oddities/play_it_globalvol_marker.it", Expect::kLeft, kItGlobalVolume},
+    {"format-oddities/play_it_high_transpose.it", Expect::kLeft, kItNoteChanges},
+    {"format-oddities/play_it_interpolation_loop.it", Expect::kLeft, kItLoops},
+    {"format-oddities/play_it_offset_reverse.it", Expect::kLeft, kItNoteChanges},
+    {"format-oddities/play_it_reverse_past_end.it", Expect::kLeft, kItCourse},
+    {"format-oddities/play_it_row_0_loop_row_delay.it", Expect::kLeft, kItCourse},
+    {"format-oddities/play_it_sustain_bidi.it", Expect::kLeft, kItLoops},
+    {"format-oddities/play_it_sustain_bidi2.it", Expect::kLeft, kItLoops},
+    {"format-oddities/play_it_sustain_bidi3.it", Expect::kLeft, kItLoops},
+    {"format-oddities/play_it_truncated_sample.it", Expect::kMatches, ""},
+    {"format-oddities/play_it_vol_clamp.it", Expect::kMatches, ""},
     {"format-oddities/play_s3m_low_period_vibrato.s3m", Expect::kLeft,
      "vibrato at the lowest period: loudness correlates 0.88 with the reference, under the 0.9 "
      "asked"},
     {"format-oddities/play_xm_bad_env_sustain.xm", Expect::kMatches, ""},
     {"format-oddities/play_xm_bad_instrument.xm", Expect::kRefused, ""},
     {"format-oddities/play_xm_vol_env_clamp.xm", Expect::kMatches, ""},
-    {"other-formats-songs/4th_Symmetriad.it", Expect::kLeft, kNoIt},
-    {"other-formats-songs/Fight2.it", Expect::kLeft, kNoIt},
+    {"other-formats-songs/4th_Symmetriad.it", Expect::kLeft, kItSongs},
+    {"other-formats-songs/Fight2.it", Expect::kLeft, kItSongs},
     {"other-formats-songs/dontyou.xm", Expect::kLeft,
      "loudness correlates 0.83 with the reference, under the 0.9 asked; rows and length agree, "
      "and the cause is not yet found"},
@@ -385,7 +563,7 @@ INSTANTIATE_TEST_SUITE_P(Shared, Formats, ::testing::ValuesIn(kCases),
                            return name;
                          });
 
-// Every file of the four folders has its row, and no row names a file that is not there.
+// Every file of the five folders has its row, and no row names a file that is not there.
 TEST(Formats, TheTableCoversEveryFile) {
   if (ConformanceFolder().empty()) {
     GTEST_SKIP() << NoConformanceModules();
@@ -393,7 +571,8 @@ TEST(Formats, TheTableCoversEveryFile) {
   std::vector<std::string> named;
   for (const FormatCase& format : kCases) named.push_back(format.file);
   std::vector<std::string> present;
-  for (const char* folder : {"xm-quirks", "s3m-quirks", "format-oddities", "other-formats-songs"}) {
+  for (const char* folder :
+       {"xm-quirks", "s3m-quirks", "it-quirks", "format-oddities", "other-formats-songs"}) {
     for (const std::string& name : ConformanceFiles(folder, "")) {
       if (name != "00_README.txt") present.push_back(std::string(folder) + "/" + name);
     }

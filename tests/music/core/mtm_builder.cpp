@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "little_endian_bytes.h"
+#include "file_bytes.h"
 
 namespace velquor::music::testing {
 namespace {

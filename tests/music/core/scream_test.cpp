@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "module.h"
+#include "play_ticks.h"
 #include "player.h"
 #include "row_trace.h"
 #include "s3m_builder.h"
@@ -12,15 +13,6 @@ namespace velquor::music::testing {
 namespace {
 
 constexpr S3mSample kLooped{.length = 2000, .volume = 40, .loop_start = 0, .loop_end = 2000};
-
-// Plays `rows` rows at speed 4 and returns the first channel's state after them.
-ChannelState AfterRows(Player& player, int rows) {
-  const TickState ticks = player.Ticks();
-  for (int tick = 0; tick < rows * 4; ++tick) {
-    player.Render(nullptr, static_cast<size_t>(44100 * 5 / 2 / (ticks.tempo ? ticks.tempo : 125)));
-  }
-  return player.Channel(0);
-}
 
 TEST(Scream, ReadsTheHeader) {
   const std::vector<uint8_t> file = S3mBuilder()
@@ -114,12 +106,8 @@ TEST_P(Volumes, EachRowLeavesTheExpectedVolume) {
   for (size_t row = 0; row < test.rows.size(); ++row) {
     builder.Note(0, static_cast<int>(row), 0, test.rows[row]);
   }
-  const std::vector<uint8_t> file = builder.Build();
-  Player player;
-  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
-  for (size_t row = 0; row < test.volumes.size(); ++row) {
-    EXPECT_EQ(AfterRows(player, 1).volume, test.volumes[row]) << "row " << row;
-  }
+  EXPECT_EQ(VolumesAfterRows(builder.Build(), static_cast<int>(test.volumes.size()), 4),
+            test.volumes);
 }
 
 // Sample volume 40 at speed 4: a slide acts on three ticks of a row, or four with fast slides.

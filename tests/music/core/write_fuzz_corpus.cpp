@@ -3,11 +3,16 @@
 #include <cstdio>
 #include <string>
 
+#include "it_builder.h"
 #include "module_builder.h"
 #include "mtm_builder.h"
 #include "s3m_builder.h"
 #include "xm_builder.h"
 
+using velquor::music::testing::ItBuilder;
+using velquor::music::testing::ItCell;
+using velquor::music::testing::ItPacking;
+using velquor::music::testing::ItSample;
 using velquor::music::testing::ModuleBuilder;
 using velquor::music::testing::MtmBuilder;
 using velquor::music::testing::MtmCell;
@@ -161,6 +166,40 @@ int main(int argc, char** argv) {
                   .Note(1, 2, 3, MtmCell{0, 0, 0xE, 0xE1})
                   .Note(1, 4, 4, MtmCell{0, 0, 0xD, 0x10})
                   .Share(1, 0, 0, 2)
+                  .Build());
+  constexpr int kItC5 = velquor::music::testing::kItC5;
+  ok &= Write(folder + "/impulse.it",
+              ItBuilder()
+                  .Orders({0, 254, 1, 255})
+                  .Rows(1, 80)
+                  .Channel(1, 100, 48)
+                  .Sample(1, ItSample{.length = 64,
+                                      .loop_end = 64,
+                                      .ping_pong = true,
+                                      .packing = ItPacking::kCompressed})
+                  .Sample(2, ItSample{.length = 48,
+                                      .volume = 40,
+                                      .sustain_end = 40,
+                                      .panning = 10,
+                                      .sixteen_bit = true,
+                                      .packing = ItPacking::kCompressedTwice})
+                  .Sample(3, ItSample{.length = 32, .is_signed = false, .stereo = true})
+                  .Instrument(1, {.sample = 1})
+                  .Instrument(2, {.sample = 2, .transpose = -12})
+                  .Instrument(3, {.sample = 3, .transpose = 7})
+                  .Note(0, 0, 0, ItCell{kItC5, 1, 70, 'D', 0x04})
+                  .Note(0, 1, 1, ItCell{kItC5 + 7, 2, 196, 'G', 0x08})
+                  .Note(0, 2, 2, ItCell{kItC5, 3, 150, 'H', 0x46})
+                  .Note(0, 3, 3, ItCell{kItC5, 1, 100, 'N', 0x03})
+                  .Note(0, 4, 0, ItCell{velquor::music::testing::kItNoteOff, 0, 205, 'W', 0xF2})
+                  .Note(0, 5, 1, ItCell{kItC5, 2, 110, 'P', 0x20})
+                  .Note(0, 6, 2, ItCell{-1, 0, -1, 'M', 0x20})
+                  .Note(0, 7, 3, ItCell{-1, 0, -1, 'T', 0x12})
+                  .Note(1, 0, 0, ItCell{-1, 0, -1, 'S', 0xB0})
+                  .Note(1, 2, 1, ItCell{-1, 0, -1, 'S', 0xB2})
+                  .Note(1, 3, 2, ItCell{kItC5, 0, 88, 'X', 0xC0})
+                  .Note(1, 4, 3, ItCell{-1, 0, -1, 'V', 0x60})
+                  .Note(1, 70, 0, ItCell{-1, 0, -1, 'C', 0x40})
                   .Build());
   if (!ok) std::fprintf(stderr, "could not write the corpus into %s\n", folder.c_str());
   return ok ? 0 : 1;

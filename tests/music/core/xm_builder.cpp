@@ -2,26 +2,9 @@
 
 #include <algorithm>
 
+#include "file_bytes.h"
+
 namespace velquor::music::testing {
-namespace {
-
-void AddWord(std::vector<uint8_t>& bytes, int value) {
-  bytes.push_back(static_cast<uint8_t>(value));
-  bytes.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void AddLong(std::vector<uint8_t>& bytes, int value) {
-  AddWord(bytes, value & 0xFFFF);
-  AddWord(bytes, (value >> 16) & 0xFFFF);
-}
-
-void AddText(std::vector<uint8_t>& bytes, const std::string& text, size_t length) {
-  for (size_t i = 0; i < length; ++i) {
-    bytes.push_back(i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
-  }
-}
-
-}  // namespace
 
 XmBuilder& XmBuilder::Title(const std::string& title) {
   title_ = title;

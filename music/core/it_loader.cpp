@@ -1,0 +1,433 @@
+// Reads an Impulse Tracker module ("IMPM" at its start) into the same module description as every
+// other format: its header (flags, speed, tempo, global volume, each channel's place and volume),
+// its orders (with the "+++" entries the song passes over and the "---" that ends it), its samples
+// (8- or 16-bit, signed or not, stereo mixed down to one channel, plain or compressed, a loop or a
+// sustain loop, forwards or ping-pong) widened to 16 bits, and its packed patterns unpacked into
+// cells. In instrument mode each note is sent through its instrument's keyboard table here, so
+// that the cells name the sample and the note the tracker would have played.
+//
+// Nothing in the file is trusted: every offset and count is checked against the file, a header
+// or pattern outside it refuses the file, and a sample cut short keeps what the file holds.
+#include <cstring>
+#include <new>
+
+#include "impulse_unpack.h"
+#include "little_endian.h"
+#include "module.h"
+#include "scream_letters.h"
+
+namespace velquor::music {
+namespace {
+
+constexpr size_t kHeaderBytes = 0xC0;
+constexpr size_t kSampleHeaderBytes = 0x50;
+constexpr size_t kKeyboardAt = 0x40;  // in an instrument, in both its old and new layouts
+constexpr size_t kKeyboardBytes = 240;
+constexpr size_t kPatternHeaderBytes = 8;
+constexpr int kFileChannels = 64;
+constexpr int kNotes = 120;
+constexpr int kMiddleKey = 60;  // C-5
+constexpr uint8_t kSkipMarker = 254;
+constexpr int kLastPattern = 253;  // 254 and 255 are order markers, not patterns
+constexpr int kMaxInstruments = 99;
+
+// Song flags.
+constexpr uint32_t kStereo = 0x01;
+constexpr uint32_t kInstrumentMode = 0x04;
+constexpr uint32_t kCompatibleGxx = 0x20;
+// A channel's place at 100 is "surround", heard here in the middle; 128 and up mutes it.
+constexpr uint8_t kSurround = 100;
+constexpr uint8_t kChannelMuted = 0x80;
+
+// Sample flags.
+constexpr uint8_t kHasData = 0x01;
+constexpr uint8_t kWide = 0x02;
+constexpr uint8_t kStereoSample = 0x04;
+constexpr uint8_t kCompressed = 0x08;
+constexpr uint8_t kLoop = 0x10;
+constexpr uint8_t kSustainLoop = 0x20;
+constexpr uint8_t kPingPongLoop = 0x40;
+constexpr uint8_t kPingPongSustain = 0x80;
+// Conversion flags.
+constexpr uint8_t kSigned = 0x01;
+constexpr uint8_t kDoubleDelta = 0x04;
+constexpr uint8_t kSetsPanning = 0x80;
+
+// The note byte: 0..119 are C-0..B-9; 255 releases the key, 254 cuts, the rest fade. Impulse
+// Tracker's C-5 is the note a sample's own speed names, Scream Tracker's C-4: the cells count
+// notes as the latter. Released or fading keys cut the note in this version.
+uint8_t NoteOf(uint8_t stored) {
+  if (stored >= kNotes) return kNoteCut;
+  return static_cast<uint8_t>(stored > 12 ? stored - 11 : 1);
+}
+
+// Where a sample's frames are in the file and how they are stored.
+struct SampleSource {
+  size_t at = 0;
+  uint32_t frames = 0;  // as the header says (a compressed sample may decode fewer)
+  bool wide = false;
+  bool stereo = false;
+  bool compressed = false;
+  bool double_delta = false;
+  bool is_signed = true;
+  bool ping_pong = false;
+};
+
+// Picks the loop a held note plays: the sustain loop if there is one, else the plain loop.
+void ReadLoop(const uint8_t* h, Sample& sample, SampleSource& source) {
+  const uint8_t flags = h[0x12];
+  struct Candidate {
+    uint8_t flag, ping_pong;
+    size_t at;
+  } const kLoops[] = {{kSustainLoop, kPingPongSustain, 0x40}, {kLoop, kPingPongLoop, 0x34}};
+  sample.loop_start = 0;
+  sample.loop_length = 0;
+  for (const Candidate& loop : kLoops) {
+    const uint32_t begin = Long(h + loop.at);
+    const uint32_t end = Long(h + loop.at + 4);
+    if ((flags & loop.flag) != 0 && begin < end && end <= sample.length) {
+      sample.loop_start = begin;
+      sample.loop_length = end - begin;
+      source.ping_pong = (flags & loop.ping_pong) != 0;
+      return;
+    }
+  }
+}
+
+// Reads a sample header at `at`; false when it lies outside the file.
+bool ReadSampleHeader(const uint8_t* data, size_t size, size_t at, Sample& sample,
+                      SampleSource& source) {
+  if (!Holds(size, at, kSampleHeaderBytes)) return false;
+  const uint8_t* h = data + at;
+  if (std::memcmp(h, "IMPS", 4) != 0 || (h[0x12] & kHasData) == 0) return true;
+  const uint8_t flags = h[0x12];
+  source.wide = (flags & kWide) != 0;
+  source.stereo = (flags & kStereoSample) != 0;
+  source.compressed = (flags & kCompressed) != 0;
+  source.double_delta = (h[0x2E] & kDoubleDelta) != 0;
+  source.is_signed = (h[0x2E] & kSigned) != 0;
+  source.at = Long(h + 0x48);
+  const size_t available = source.at < size ? size - source.at : 0;
+  // Every compressed frame takes at least a bit; a plain one its bytes on each side.
+  const size_t room = source.compressed
+                          ? available * 8
+                          : available / ((source.wide ? 2 : 1) * (source.stereo ? 2 : 1));
+  const uint32_t frames = Long(h + 0x30);
+  source.frames = frames < room ? frames : static_cast<uint32_t>(room);
+  sample.length = source.frames;
+  sample.global_volume = h[0x11] > 64 ? 64 : h[0x11];
+  sample.volume = h[0x13] > 64 ? 64 : h[0x13];
+  const uint8_t pan = h[0x2F] & 0x7F;
+  sample.panning = static_cast<uint8_t>((pan > 64 ? 64 : pan) * 255 / 64);
+  sample.sets_panning = (h[0x2F] & kSetsPanning) != 0;
+  const uint32_t speed = Long(h + 0x3C);
+  sample.middle_c = speed == 0 ? 8363 : speed;
+  ReadLoop(h, sample, source);
+  return true;
+}
+
+// One channel of a plain sample, from `bytes`, into 16-bit frames.
+void WidenChannel(const uint8_t* bytes, const SampleSource& source, int16_t* to) {
+  const int flip = source.is_signed ? 0 : 0x8000;
+  for (uint32_t i = 0; i < source.frames; ++i) {
+    const int raw = source.wide ? static_cast<int>(Word(bytes + 2 * size_t{i})) : bytes[i] << 8;
+    to[i] = static_cast<int16_t>(raw ^ flip);
+  }
+}
+
+// Reads one channel (the first, or the second of a stereo sample) into `to`; returns where the
+// next channel's data starts.
+size_t ReadChannel(const uint8_t* data, size_t size, size_t at, const SampleSource& source,
+                   int16_t* to) {
+  if (!source.compressed) {
+    WidenChannel(data + at, source, to);
+    return at + size_t{source.frames} * (source.wide ? 2 : 1);
+  }
+  size_t used = 0;
+  UnpackSample(data + at, size - at, PackedSample{source.wide, source.double_delta}, source.frames,
+               to, &used);
+  return at + used;
+}
+
+// Widens a sample into `to` (room for its frames, and its loop again if ping-pong); a stereo one
+// is mixed down, through `scratch` (room for its frames).
+void ReadSampleData(const uint8_t* data, size_t size, const SampleSource& source, Sample& sample,
+                    int16_t* to, int16_t* scratch) {
+  if (source.frames == 0) return;
+  const size_t right_at = ReadChannel(data, size, source.at, source, to);
+  if (source.stereo && right_at < size) {
+    ReadChannel(data, size, right_at, source, scratch);
+    for (uint32_t i = 0; i < source.frames; ++i) {
+      to[i] = static_cast<int16_t>((to[i] + scratch[i]) / 2);
+    }
+  }
+  if (source.ping_pong) UnrollPingPong(sample, to);
+}
+
+// The keyboard table of an instrument: for each note, the note played and the sample (1..).
+struct Keyboard {
+  uint8_t note[kNotes];
+  uint8_t sample[kNotes];
+};
+
+// Reads a pattern's packed rows, cell by cell, remembering per channel the last mask and the
+// last value of each field as the format does.
+class PatternReader {
+ public:
+  // Fields of one cell as stored: note, instrument, volume column, effect, parameter.
+  struct Fields {
+    int note = -1, instrument = 0, volume = -1, effect = 0, parameter = 0;
+  };
+
+  // False when the pattern's header or data lie outside the file.
+  bool Open(const uint8_t* data, size_t size, size_t at) {
+    rows_ = kRowsPerPattern;
+    pos_ = end_ = 0;
+    if (at == 0) return true;
+    if (!Holds(size, at, kPatternHeaderBytes)) return false;
+    const size_t bytes = Word(data + at);
+    const uint32_t rows = Word(data + at + 2);
+    if (!Holds(size, at + kPatternHeaderBytes, bytes)) return false;
+    rows_ = rows == 0 || rows > kMaxRows ? kRowsPerPattern : static_cast<int>(rows);
+    data_ = data;
+    pos_ = at + kPatternHeaderBytes;
+    end_ = pos_ + bytes;
+    std::memset(masks_, 0, sizeof(masks_));
+    for (Fields& last : last_) last = Fields{};
+    return true;
+  }
+
+  int rows() const { return rows_; }
+
+  // Calls `take(row, channel, fields)` for every cell the pattern stores.
+  template <typename Take>
+  void Read(Take take) {
+    int row = 0;
+    while (row < rows_ && pos_ < end_) {
+      const uint8_t what = data_[pos_++];
+      if (what == 0) {
+        ++row;
+        continue;
+      }
+      const int channel = (what - 1) & (kFileChannels - 1);
+      if ((what & 0x80) != 0) {
+        if (pos_ >= end_) return;
+        masks_[channel] = data_[pos_++];
+      }
+      const uint8_t mask = masks_[channel];
+      const size_t needed =
+          ((mask & 1) ? 1 : 0) + ((mask & 2) ? 1 : 0) + ((mask & 4) ? 1 : 0) + ((mask & 8) ? 2 : 0);
+      if (needed > end_ - pos_) return;
+      Fields& last = last_[channel];
+      Fields cell;
+      if (mask & 1) last.note = data_[pos_++];
+      if (mask & 2) last.instrument = data_[pos_++];
+      if (mask & 4) last.volume = data_[pos_++];
+      if (mask & 8) {
+        last.effect = data_[pos_++];
+        last.parameter = data_[pos_++];
+      }
+      if (mask & 0x11) cell.note = last.note;
+      if (mask & 0x22) cell.instrument = last.instrument;
+      if (mask & 0x44) cell.volume = last.volume;
+      if (mask & 0x88) {
+        cell.effect = last.effect;
+        cell.parameter = last.parameter;
+      }
+      take(row, channel, cell);
+    }
+  }
+
+ private:
+  const uint8_t* data_ = nullptr;
+  size_t pos_ = 0;
+  size_t end_ = 0;
+  int rows_ = kRowsPerPattern;
+  uint8_t masks_[kFileChannels] = {};
+  Fields last_[kFileChannels];
+};
+
+struct Loader {
+  Loader(const uint8_t* bytes, size_t byte_count, Module& module)
+      : data(bytes), size(byte_count), parsed(module) {}
+
+  const uint8_t* data;
+  size_t size;
+  Module& parsed;
+  bool instrument_mode = false;
+  int sample_count = 0;
+  int instrument_count = 0;
+  bool muted[kFileChannels] = {};
+  std::unique_ptr<Keyboard[]> keyboards;
+  SampleSource sources[kMaxSamples];
+  size_t pattern_at[kMaxPatterns] = {};
+
+  // The channel count: one past the last channel any pattern names that is not muted.
+  LoadError ScanPatterns() {
+    PatternReader reader;
+    int channels = 1;
+    for (int p = 0; p < parsed.pattern_count; ++p) {
+      if (!reader.Open(data, size, pattern_at[p])) return LoadError::kTruncated;
+      parsed.rows_of_pattern[p] = static_cast<uint16_t>(reader.rows());
+      if (reader.rows() > parsed.pattern_rows) parsed.pattern_rows = reader.rows();
+      reader.Read([&](int, int channel, const PatternReader::Fields&) {
+        if (channel < kMaxChannels && !muted[channel] && channel + 1 > channels) {
+          channels = channel + 1;
+        }
+      });
+    }
+    parsed.channel_count = channels;
+    return LoadError::kNone;
+  }
+
+  // A cell as the sequencer reads it: the note and sample the instrument's keyboard gives (in
+  // instrument mode), the volume column as stored plus one (0: none), the effect's letter.
+  void PutCell(const PatternReader::Fields& fields, int* last_instrument, uint8_t* cell) const {
+    int note = fields.note;
+    int sample = fields.instrument;
+    if (instrument_mode) {
+      if (fields.instrument != 0) *last_instrument = fields.instrument;
+      const int instrument = *last_instrument;
+      sample = 0;
+      if (instrument >= 1 && instrument <= instrument_count && note < kNotes) {
+        const Keyboard& keys = keyboards[instrument - 1];
+        // A lone instrument number takes the sample of the middle key; a key the instrument has
+        // no sample for plays nothing.
+        const int key = note >= 0 ? note : kMiddleKey;
+        if (fields.instrument != 0) sample = keys.sample[key];
+        if (note >= 0) note = keys.sample[key] == 0 ? -1 : keys.note[key] % kNotes;
+      }
+    }
+    cell[0] = note >= 0 ? NoteOf(static_cast<uint8_t>(note)) : 0;
+    cell[1] = sample >= 1 && sample <= sample_count ? static_cast<uint8_t>(sample) : 0;
+    cell[2] =
+        fields.volume >= 0 && fields.volume <= 212 ? static_cast<uint8_t>(fields.volume + 1) : 0;
+    cell[3] = fields.effect >= 1 && fields.effect <= 26 ? static_cast<uint8_t>(fields.effect) : 0;
+    cell[4] = cell[3] != 0 ? static_cast<uint8_t>(fields.parameter) : 0;
+  }
+
+  void UnpackPatterns() {
+    const size_t pattern_bytes = parsed.PatternBytes();
+    PatternReader reader;
+    for (int p = 0; p < parsed.pattern_count; ++p) {
+      reader.Open(data, size, pattern_at[p]);
+      uint8_t* to = parsed.patterns.get() + static_cast<size_t>(p) * pattern_bytes;
+      int last_instrument[kFileChannels] = {};
+      reader.Read([&](int row, int channel, const PatternReader::Fields& fields) {
+        if (channel >= parsed.channel_count || muted[channel]) return;
+        PutCell(
+            fields, &last_instrument[channel],
+            to + (static_cast<size_t>(row) * parsed.channel_count + channel) * kUnpackedCellBytes);
+      });
+    }
+  }
+
+  // Reads each instrument's keyboard; false when one lies outside the file.
+  bool ReadInstruments(const uint8_t* pointers) {
+    keyboards.reset(new (std::nothrow) Keyboard[instrument_count + 1]);
+    if (!keyboards) return false;
+    for (int i = 0; i < instrument_count; ++i) {
+      const size_t at = Long(pointers + 4 * i);
+      if (!Holds(size, at, kKeyboardAt + kKeyboardBytes)) return false;
+      const uint8_t* keys = data + at + kKeyboardAt;
+      for (int note = 0; note < kNotes; ++note) {
+        keyboards[i].note[note] = keys[2 * note];
+        keyboards[i].sample[note] = keys[2 * note + 1];
+      }
+    }
+    return true;
+  }
+
+  void ReadHeader() {
+    std::memcpy(parsed.title, data + 4, 26);
+    Rules& rules = parsed.rules;
+    rules.effects = EffectSet::kImpulseTracker;
+    rules.period_clock = scream::kClock;
+    rules.lowest_period = 1;
+    rules.order_mask = 0xFF;
+    rules.skip_order = kSkipMarker;
+    const uint32_t flags = Word(data + 0x2C);
+    rules.own_portamento_memory = (flags & kCompatibleGxx) != 0;
+    instrument_mode = (flags & kInstrumentMode) != 0;
+    // 0..128, as the tracker counts it.
+    rules.global_volume = data[0x30] > 128 ? 128 : data[0x30];
+    if (data[0x32] != 0) rules.initial_speed = data[0x32];
+    if (data[0x33] >= 32) rules.initial_tempo = data[0x33];
+    for (int c = 0; c < kMaxChannels; ++c) {
+      const uint8_t pan = data[0x40 + c];
+      muted[c] = (pan & kChannelMuted) != 0;
+      const int place = pan > 64 || (flags & kStereo) == 0 ? 32 : pan;
+      parsed.panning[c] = static_cast<uint16_t>(pan == kSurround ? kPanRight / 2 : place * 4);
+      parsed.channel_volume[c] = data[0x80 + c] > 64 ? 64 : data[0x80 + c];
+    }
+  }
+
+  LoadError Read() {
+    if (size < kHeaderBytes) return LoadError::kTruncated;
+    const size_t order_entries = Word(data + 0x20);
+    const size_t instruments = Word(data + 0x22);
+    const size_t samples = Word(data + 0x24);
+    const size_t patterns = Word(data + 0x26);
+    const size_t pointers_at = kHeaderBytes + order_entries;
+    if (!Holds(size, pointers_at, 4 * (instruments + samples + patterns))) {
+      return LoadError::kTruncated;
+    }
+    ReadHeader();
+
+    if (!ReadOrderList(data + kHeaderBytes, order_entries, parsed)) return LoadError::kTruncated;
+
+    const uint8_t* instrument_pointers = data + pointers_at;
+    const uint8_t* sample_pointers = instrument_pointers + 4 * instruments;
+    const uint8_t* pattern_pointers = sample_pointers + 4 * samples;
+    instrument_count =
+        static_cast<int>(instruments < kMaxInstruments ? instruments : kMaxInstruments);
+    if (instrument_mode && !ReadInstruments(instrument_pointers)) return LoadError::kTruncated;
+
+    sample_count = static_cast<int>(samples < kMaxSamples ? samples : kMaxSamples);
+    uint64_t frames = 0;
+    uint32_t longest = 0;
+    for (int i = 0; i < sample_count; ++i) {
+      Sample& sample = parsed.samples[i];
+      if (!ReadSampleHeader(data, size, Long(sample_pointers + 4 * i), sample, sources[i])) {
+        return LoadError::kTruncated;
+      }
+      sample.start = static_cast<uint32_t>(frames);
+      frames += sample.length + (sources[i].ping_pong ? sample.loop_length : 0);
+      if (sources[i].stereo && sample.length > longest) longest = sample.length;
+    }
+    if (frames > UINT32_MAX - kSampleGuardBytes) return LoadError::kOutOfMemory;
+
+    parsed.pattern_count = static_cast<int>(patterns <= kLastPattern ? patterns : kLastPattern + 1);
+    parsed.pattern_rows = 1;
+    for (int p = 0; p < parsed.pattern_count; ++p) pattern_at[p] = Long(pattern_pointers + 4 * p);
+    const LoadError scanned = ScanPatterns();
+    if (scanned != LoadError::kNone) return scanned;
+
+    const size_t pattern_bytes = parsed.PatternBytes();
+    parsed.patterns.reset(new (std::nothrow) uint8_t[parsed.pattern_count * pattern_bytes + 1]());
+    parsed.wide_sample_memory.reset(new (std::nothrow)
+                                        int16_t[static_cast<size_t>(frames) + kSampleGuardBytes]());
+    std::unique_ptr<int16_t[]> scratch(new (std::nothrow) int16_t[size_t{longest} + 1]);
+    if (!parsed.patterns || !parsed.wide_sample_memory || !scratch) {
+      return LoadError::kOutOfMemory;
+    }
+    parsed.sample_memory_size = static_cast<uint32_t>(frames);
+    for (int i = 0; i < sample_count; ++i) {
+      Sample& sample = parsed.samples[i];
+      ReadSampleData(data, size, sources[i], sample, parsed.wide_sample_memory.get() + sample.start,
+                     scratch.get());
+    }
+    UnpackPatterns();
+    return LoadError::kNone;
+  }
+};
+
+}  // namespace
+
+LoadError ParseImpulseTracker(const uint8_t* data, size_t size, Module& parsed) {
+  std::unique_ptr<Loader> loader(new (std::nothrow) Loader(data, size, parsed));
+  if (!loader) return LoadError::kOutOfMemory;
+  return loader->Read();
+}
+
+}  // namespace velquor::music

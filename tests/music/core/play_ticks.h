@@ -1,0 +1,33 @@
+// Playing a built song tick by tick, for tests that look at a channel between rows.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "player.h"
+#include "vocabulary.h"
+
+namespace velquor::music::testing {
+
+// Plays `ticks` ticks, each as long as the tempo at its start makes it, and returns the first
+// channel's state after them.
+inline ChannelState AfterTicks(Player& player, int ticks) {
+  for (int tick = 0; tick < ticks; ++tick) {
+    const int tempo = player.Ticks().tempo;
+    player.Render(nullptr, static_cast<size_t>(kSampleRate * 5 / 2 / (tempo ? tempo : 125)));
+  }
+  return player.Channel(0);
+}
+
+// Loads `file` and plays `rows` rows of `speed` ticks: the first channel's volume after each, or
+// nothing when the file does not load.
+inline std::vector<int> VolumesAfterRows(const std::vector<uint8_t>& file, int rows, int speed) {
+  std::vector<int> volumes;
+  Player player;
+  if (player.Load(file.data(), file.size()) != LoadError::kNone) return volumes;
+  for (int row = 0; row < rows; ++row) volumes.push_back(AfterTicks(player, speed).volume);
+  return volumes;
+}
+
+}  // namespace velquor::music::testing
