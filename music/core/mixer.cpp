@@ -13,7 +13,7 @@ namespace {
 
 // About 1.5 ms: short enough to keep attacks crisp, long enough to remove the click.
 constexpr int kRampFrames = 64;
-constexpr int kChunkFrames = 256;
+constexpr int kChunkFrames = 1024;
 // A sample byte interpolated to 16 bits, times a gain of up to 16384 (volume 64, full side,
 // amplify 100), is at most 2^29; each stream adds it shifted down by kStreamShift so that eight
 // streams (four voices and their fading tails) cannot overflow, and the sum is shifted down by
@@ -140,7 +140,7 @@ void MixRun(const int16_t* data, uint64_t& position, uint64_t step, Gains& gains
     return;
   }
 #if defined(__SSE2__)
-  if (FitsFifteenBits(left) && FitsFifteenBits(right)) {
+  if (frames >= 4 && FitsFifteenBits(left) && FitsFifteenBits(right)) {
     const int done = MixFourAtATime(data, position, step, left, right, mix, frames);
     mix += 2 * done;
     frames -= done;
@@ -193,6 +193,23 @@ void MixStream(SampleStream& stream, uint64_t step, Gains& gains, const int16_t*
   }
   // Whatever is left of a ramp over silence is over by the time sound comes back.
   if (frames > 0) gains.Pass(frames);
+}
+
+// Shifts `count` values of the sum down to 16 bits, saturating.
+void ToOutput(const int32_t* mix, int16_t* out, int count) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Packing into 16 bits saturates just as the clamp below does.
+  for (; i + 8 <= count; i += 8) {
+    const __m128i* from = reinterpret_cast<const __m128i*>(mix + i);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_packs_epi32(_mm_srai_epi32(_mm_loadu_si128(from), kOutputShift),
+                                     _mm_srai_epi32(_mm_loadu_si128(from + 1), kOutputShift)));
+  }
+#endif
+  for (; i < count; ++i) {
+    out[i] = static_cast<int16_t>(Clamp(mix[i] >> kOutputShift, -32768, 32767));
+  }
 }
 
 int HeadroomShift(int count) {
@@ -260,9 +277,7 @@ void Mixer::Mix(Voice* voices, const Module& module, int16_t* out, size_t frames
         if (voice.tail_gains.ramp_frames == 0) voice.tail.running = false;
       }
     }
-    for (int i = 0; i < 2 * chunk; ++i) {
-      out[i] = static_cast<int16_t>(Clamp(mix[i] >> kOutputShift, -32768, 32767));
-    }
+    ToOutput(mix, out, 2 * chunk);
     out += 2 * chunk;
     frames -= static_cast<size_t>(chunk);
   }
