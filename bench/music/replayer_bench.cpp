@@ -1,8 +1,10 @@
 // Renders the same 60 seconds of several modules with our player, with libxmp and with libopenmpt
 // (linear interpolation, 44100 Hz, 16-bit stereo, songs looping so every engine renders the full
 // minute), one after another in this process, and reports for each engine seconds of audio per
-// second of CPU time, and our speed divided by each peer's and by the faster one's. The target
-// is a ratio of at least 1 against the faster peer.
+// second of CPU time, and our speed divided by each peer's and by the faster one's: for each song
+// (RenderMinute/...) and for all the songs of a format together (RenderFormat/mod, /s3m, /xm:
+// the time each engine takes for all of them). The target is a ratio of at least 2 against
+// libxmp on each format.
 #include <benchmark/benchmark.h>
 #include <xmp.h>
 
@@ -10,6 +12,7 @@
 #include <ctime>
 #include <libopenmpt/libopenmpt.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "module_builder.h"
@@ -141,47 +144,82 @@ std::vector<uint8_t> BusyFastModule() {
   return builder.Build();
 }
 
-void RenderMinute(benchmark::State& state, std::vector<uint8_t> module) {
-  // The engines take turns in every iteration and each keeps its best time, so that a busy
-  // machine slowing one turn does not decide the ratios.
-  double ours = 1e9, xmp = 1e9, openmpt = 1e9;
+// CPU seconds of each engine for one song's minute, or for several songs' together.
+struct Times {
+  double ours = 0;
+  double xmp = 0;
+  double openmpt = 0;
+};
+
+// Each engine's best time for each song. The engines take turns on every song in every
+// iteration, so that a busy machine slowing one turn does not decide the ratios.
+std::vector<Times> BestTimes(benchmark::State& state,
+                             const std::vector<std::vector<uint8_t>>& songs) {
+  std::vector<Times> best(songs.size(), Times{1e9, 1e9, 1e9});
   for (auto _ : state) {
-    ours = std::min(ours, OurSeconds(module));
-    xmp = std::min(xmp, XmpSeconds(module));
-    openmpt = std::min(openmpt, OpenmptSeconds(module));
+    for (size_t song = 0; song < songs.size(); ++song) {
+      best[song].ours = std::min(best[song].ours, OurSeconds(songs[song]));
+      best[song].xmp = std::min(best[song].xmp, XmpSeconds(songs[song]));
+      best[song].openmpt = std::min(best[song].openmpt, OpenmptSeconds(songs[song]));
+    }
   }
-  if (ours <= 0 || xmp <= 0 || openmpt <= 0) {
-    state.SkipWithError("an engine refused the module");
-    return;
-  }
-  state.counters["ours_x_realtime"] = kSeconds / ours;
-  state.counters["xmp_x_realtime"] = kSeconds / xmp;
-  state.counters["openmpt_x_realtime"] = kSeconds / openmpt;
-  state.counters["ratio_vs_xmp"] = xmp / ours;
-  state.counters["ratio_vs_openmpt"] = openmpt / ours;
-  state.counters["ratio_vs_faster_peer"] = (xmp < openmpt ? xmp : openmpt) / ours;
+  return best;
 }
 
-void RegisterAll() {
-  benchmark::RegisterBenchmark("RenderMinute/built_busy", RenderMinute, BusyModule())
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(5);
-  benchmark::RegisterBenchmark("RenderMinute/built_busy_s3m", RenderMinute, BusyScreamModule())
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(5);
-  benchmark::RegisterBenchmark("RenderMinute/built_busy_xm", RenderMinute, BusyFastModule())
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(5);
-  if (ConformanceFolder().empty()) return;
-  for (const auto& [folder, extension] : {std::pair{"known-length", ".mod"},
-                                          {"other-formats-songs", ".s3m"},
-                                          {"other-formats-songs", ".xm"}}) {
-    for (const std::string& name : ConformanceFiles(folder, extension)) {
-      benchmark::RegisterBenchmark(("RenderMinute/" + name).c_str(), RenderMinute,
-                                   ReadFile(ConformanceFolder() + "/" + folder + "/" + name))
-          ->Unit(benchmark::kMillisecond)
-          ->Iterations(5);
+void Report(benchmark::State& state, const std::vector<Times>& best) {
+  Times total;
+  for (const Times& song : best) {
+    if (song.ours <= 0 || song.xmp <= 0 || song.openmpt <= 0) {
+      state.SkipWithError("an engine refused the module");
+      return;
     }
+    total.ours += song.ours;
+    total.xmp += song.xmp;
+    total.openmpt += song.openmpt;
+  }
+  const double seconds = static_cast<double>(kSeconds * best.size());
+  state.counters["ours_x_realtime"] = seconds / total.ours;
+  state.counters["xmp_x_realtime"] = seconds / total.xmp;
+  state.counters["openmpt_x_realtime"] = seconds / total.openmpt;
+  state.counters["ratio_vs_xmp"] = total.xmp / total.ours;
+  state.counters["ratio_vs_openmpt"] = total.openmpt / total.ours;
+  state.counters["ratio_vs_faster_peer"] = std::min(total.xmp, total.openmpt) / total.ours;
+}
+
+void Render(benchmark::State& state, const std::vector<std::vector<uint8_t>>& songs) {
+  Report(state, BestTimes(state, songs));
+}
+
+void Register(const std::string& name, std::vector<std::vector<uint8_t>> songs) {
+  benchmark::RegisterBenchmark(name.c_str(), Render, std::move(songs))
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(5);
+}
+
+// A format's songs: one built here, and those of the conformance folder with its extension.
+struct Format {
+  const char* name;
+  const char* built_name;
+  std::vector<uint8_t> built;
+  const char* folder;
+  const char* extension;
+};
+
+void RegisterAll() {
+  Format formats[] = {{"mod", "built_busy", BusyModule(), "known-length", ".mod"},
+                      {"s3m", "built_busy_s3m", BusyScreamModule(), "other-formats-songs", ".s3m"},
+                      {"xm", "built_busy_xm", BusyFastModule(), "other-formats-songs", ".xm"}};
+  for (Format& format : formats) {
+    std::vector<std::vector<uint8_t>> songs;
+    Register(std::string("RenderMinute/") + format.built_name, {format.built});
+    songs.push_back(std::move(format.built));
+    if (!ConformanceFolder().empty()) {
+      for (const std::string& name : ConformanceFiles(format.folder, format.extension)) {
+        songs.push_back(ReadFile(ConformanceFolder() + "/" + format.folder + "/" + name));
+        Register("RenderMinute/" + name, {songs.back()});
+      }
+    }
+    Register(std::string("RenderFormat/") + format.name, std::move(songs));
   }
 }
 

@@ -1,5 +1,11 @@
 #include "mixer.h"
 
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "vocabulary.h"
 
 namespace velquor::music {
@@ -14,7 +20,7 @@ int SquareRootWeight(int weight) {
   while ((root + 1) * (root + 1) <= weight * 256) ++root;
   return root;
 }
-constexpr int kChunkFrames = 256;
+constexpr int kChunkFrames = 1024;
 // A sample byte interpolated to 16 bits, times a gain of up to 16384 (volume 64, full side,
 // amplify 100), is at most 2^29; each stream adds it shifted down by kStreamShift so that eight
 // streams (four voices and their fading tails) cannot overflow, and the sum is shifted down by
@@ -64,6 +70,59 @@ void MixOneSide(const int16_t* data, uint64_t& position, uint64_t step, int gain
   position = at;
 }
 
+#if defined(__SSE2__)
+// Gains a 16-bit multiply takes as they are.
+bool FitsFifteenBits(int gain) {
+  return gain >= 0 && gain < 32768;
+}
+
+// Mixes the frames of a run four at a time and returns how many it mixed (a multiple of four;
+// the caller mixes the rest). Each frame's two neighbouring samples are read as one 32-bit word
+// and weighed by (256 - fraction, fraction) in one multiply-add: a * (256 - f) + b * f is
+// a * 256 + (b - a) * f, so shifted down by 8 it is exactly Interpolate's value. A second
+// multiply-add meets each value with both sides' gains, which must fit in 15 bits.
+int MixFourAtATime(const int16_t* data, uint64_t& position, uint64_t step, int left, int right,
+                   int32_t* mix, int frames) {
+  const __m128i gains = _mm_set_epi32(right, left, right, left);
+  const __m128i middle = _mm_set1_epi32(256);
+  // The fractions come from the positions' low halves, which move on by the step's low half
+  // modulo 2^32 whatever the carries into the high halves.
+  const uint32_t low = static_cast<uint32_t>(position);
+  const uint32_t step_low = static_cast<uint32_t>(step);
+  __m128i lows = _mm_set_epi32(static_cast<int32_t>(low + 3 * step_low),
+                               static_cast<int32_t>(low + 2 * step_low),
+                               static_cast<int32_t>(low + step_low), static_cast<int32_t>(low));
+  const __m128i lows_step = _mm_set1_epi32(static_cast<int32_t>(4 * step_low));
+  uint64_t at = position;
+  int done = 0;
+  for (; done + 4 <= frames; done += 4) {
+    int32_t pairs_of_samples[4];
+    for (int32_t& pair : pairs_of_samples) {
+      std::memcpy(&pair, data + static_cast<uint32_t>(at >> 32), sizeof pair);
+      at += step;
+    }
+    const __m128i pairs = _mm_set_epi32(pairs_of_samples[3], pairs_of_samples[2],
+                                        pairs_of_samples[1], pairs_of_samples[0]);
+    const __m128i fractions = _mm_srli_epi32(lows, 24);
+    const __m128i weights =
+        _mm_add_epi32(_mm_sub_epi32(_mm_slli_epi32(fractions, 16), fractions), middle);
+    // Each value lies between two 16-bit samples, so its low half read as 16 bits is the value.
+    const __m128i values = _mm_srai_epi32(_mm_madd_epi16(pairs, weights), 8);
+    int32_t* sides = mix + 2 * done;
+    for (int half = 0; half < 2; ++half) {
+      const __m128i twice =
+          half == 0 ? _mm_unpacklo_epi32(values, values) : _mm_unpackhi_epi32(values, values);
+      __m128i* target = reinterpret_cast<__m128i*>(sides + 4 * half);
+      const __m128i added = _mm_srai_epi32(_mm_madd_epi16(twice, gains), kStreamShift);
+      _mm_storeu_si128(target, _mm_add_epi32(_mm_loadu_si128(target), added));
+    }
+    lows = _mm_add_epi32(lows, lows_step);
+  }
+  position = at;
+  return done;
+}
+#endif
+
 // Mixes `frames` frames reading bytes `data[index]` and `data[index + 1]`, which the caller has
 // checked lie inside the playing block for all of them.
 void MixRun(const int16_t* data, uint64_t& position, uint64_t step, Gains& gains, int32_t* mix,
@@ -85,7 +144,16 @@ void MixRun(const int16_t* data, uint64_t& position, uint64_t step, Gains& gains
   const int right = gains.right >> 16;
   if (left == 0 && right == 0) {
     position += step * static_cast<uint64_t>(frames);
-  } else if (left == 0 || right == 0) {
+    return;
+  }
+#if defined(__SSE2__)
+  if (frames >= 4 && FitsFifteenBits(left) && FitsFifteenBits(right)) {
+    const int done = MixFourAtATime(data, position, step, left, right, mix, frames);
+    mix += 2 * done;
+    frames -= done;
+  }
+#endif
+  if (left == 0 || right == 0) {
     // A channel panned fully to one side, the usual Amiga case: one side's work only.
     MixOneSide(data, position, step, left + right, mix + (left == 0 ? 1 : 0), frames);
   } else {
@@ -132,6 +200,23 @@ void MixStream(SampleStream& stream, uint64_t step, Gains& gains, const int16_t*
   }
   // Whatever is left of a ramp over silence is over by the time sound comes back.
   if (frames > 0) gains.Pass(frames);
+}
+
+// Shifts `count` values of the sum down to 16 bits, saturating.
+void ToOutput(const int32_t* mix, int16_t* out, int count) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Packing into 16 bits saturates just as the clamp below does.
+  for (; i + 8 <= count; i += 8) {
+    const __m128i* from = reinterpret_cast<const __m128i*>(mix + i);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_packs_epi32(_mm_srai_epi32(_mm_loadu_si128(from), kOutputShift),
+                                     _mm_srai_epi32(_mm_loadu_si128(from + 1), kOutputShift)));
+  }
+#endif
+  for (; i < count; ++i) {
+    out[i] = static_cast<int16_t>(Clamp(mix[i] >> kOutputShift, -32768, 32767));
+  }
 }
 
 int HeadroomShift(int count) {
@@ -203,9 +288,7 @@ void Mixer::Mix(Voice* voices, const Module& module, int16_t* out, size_t frames
         if (voice.tail_gains.ramp_frames == 0) voice.tail.running = false;
       }
     }
-    for (int i = 0; i < 2 * chunk; ++i) {
-      out[i] = static_cast<int16_t>(Clamp(mix[i] >> kOutputShift, -32768, 32767));
-    }
+    ToOutput(mix, out, 2 * chunk);
     out += 2 * chunk;
     frames -= static_cast<size_t>(chunk);
   }

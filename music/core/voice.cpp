@@ -20,14 +20,6 @@ void SampleStream::Advance(uint64_t distance) {
   }
 }
 
-bool SampleStream::TakeNextIfSilent() {
-  if (playing.Audible()) return true;
-  if (!next.Audible()) return false;
-  playing = next;
-  position = 0;
-  return true;
-}
-
 void Voice::Start() {
   tail = stream;
   tail_step = step;

@@ -31,7 +31,14 @@ struct SampleStream {
   // Moves on by `distance` bytes (32.32), following block ends into the registers' block.
   void Advance(uint64_t distance);
   // A silent block has no end to wait for: the registers' block takes over as soon as it sounds.
-  bool TakeNextIfSilent();
+  // Here rather than in voice.cpp: the mixer asks at every block end.
+  bool TakeNextIfSilent() {
+    if (playing.Audible()) return true;
+    if (!next.Audible()) return false;
+    playing = next;
+    position = 0;
+    return true;
+  }
 };
 
 // How loud a stream is on each side, 16.16 fixed point, and the ramp it is on.

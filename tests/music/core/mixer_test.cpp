@@ -181,7 +181,8 @@ TEST(Mixer, RetriggerFadesOutTheOldSoundWhenRamping) {
   for (size_t i = restart; i < restart + 100; ++i) EXPECT_NEAR(out[2 * i], 12800, 300) << i;
 }
 
-TEST(Mixer, BufferSizesDoNotChangeTheSound) {
+// Notes on every channel with slides and vibrato, over a looping and a one-shot sample.
+std::vector<uint8_t> BusySong() {
   ModuleBuilder builder;
   builder.Sample(1,
                  SampleSetup{.length = 300, .volume = 50, .loop_start = 100, .loop_length = 200});
@@ -190,21 +191,46 @@ TEST(Mixer, BufferSizesDoNotChangeTheSound) {
     builder.Note(0, row, row % 4, NoteEntry{kC2 - row, 1 + row % 2, 0xA, 0x02});
     builder.Note(0, row + 1, (row + 1) % 4, NoteEntry{0, 0, 0x4, 0x36});
   }
-  const std::vector<uint8_t> song = builder.Build();
+  return builder.Build();
+}
+
+// Renders `frames` frames of `song` in one call, and again in calls of the sizes `next` gives
+// (from 1 on), with `flags` and `separation`; the two must be the same.
+void ExpectPiecesSoundAsTheWhole(const std::vector<uint8_t>& song, uint32_t flags, int separation,
+                                 size_t (*next)(size_t chunk)) {
+  Player whole, pieces;
+  ASSERT_EQ(whole.Load(song.data(), song.size()), LoadError::kNone);
+  ASSERT_EQ(pieces.Load(song.data(), song.size()), LoadError::kNone);
+  for (Player* player : {&whole, &pieces}) {
+    player->SetFlags(flags);
+    player->SetPanSeparation(separation);
+  }
+  const size_t frames = 3 * 44100;
+  const std::vector<int16_t> expected = RenderFrames(whole, frames);
+  std::vector<int16_t> got(2 * frames);
+  size_t done = 0;
+  for (size_t chunk = 1; done < frames; chunk = next(chunk)) {
+    const size_t asked = std::min(chunk, frames - done);
+    const size_t produced = pieces.Render(got.data() + 2 * done, asked);
+    ASSERT_EQ(produced, asked) << "at frame " << done;
+    done += produced;
+  }
+  EXPECT_EQ(got, expected) << "flags " << flags << ", separation " << separation;
+}
+
+TEST(Mixer, BufferSizesDoNotChangeTheSound) {
   for (const uint32_t flags : {0u, uint32_t{kFlagRamp}}) {
-    Player whole, pieces;
-    ASSERT_EQ(whole.Load(song.data(), song.size()), LoadError::kNone);
-    ASSERT_EQ(pieces.Load(song.data(), song.size()), LoadError::kNone);
-    whole.SetFlags(flags);
-    pieces.SetFlags(flags);
-    const size_t frames = 3 * 44100;
-    const std::vector<int16_t> expected = RenderFrames(whole, frames);
-    std::vector<int16_t> got(2 * frames);
-    size_t done = 0;
-    for (size_t chunk = 1; done < frames; chunk = chunk * 7 % 1000 + 1) {
-      done += pieces.Render(got.data() + 2 * done, std::min(chunk, frames - done));
-    }
-    EXPECT_EQ(got, expected) << "flags " << flags;
+    ExpectPiecesSoundAsTheWhole(BusySong(), flags, 100,
+                                [](size_t chunk) { return chunk * 7 % 1000 + 1; });
+  }
+}
+
+// Long runs are mixed several frames at a time, pieces of one to three frames one at a time:
+// both ways give the same values, on one side and on both.
+TEST(Mixer, FramesMixedTogetherSoundAsFramesMixedAlone) {
+  for (const int separation : {100, 37}) {
+    ExpectPiecesSoundAsTheWhole(BusySong(), 0, separation,
+                                [](size_t chunk) { return chunk % 3 + 1; });
   }
 }
 

@@ -174,7 +174,7 @@ TEST(Scream, FineSlidesActOnEachRepeatOfADelayedRow) {
                                         .Build();
   Player player;
   ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
-  EXPECT_EQ(AfterRows(player, 3).volume, 40 + 3 * 2);
+  EXPECT_EQ(AfterTicks(player, 3 * 4).volume, 40 + 3 * 2);
 }
 
 struct OffsetCase {
