@@ -342,9 +342,7 @@ struct Loader {
     std::memcpy(parsed.title, data + 4, 26);
     Rules& rules = parsed.rules;
     rules.effects = EffectSet::kImpulseTracker;
-    rules.period_clock = scream::kClock;
-    rules.lowest_period = 1;
-    rules.order_mask = 0xFF;
+    scream::UsePitchAndOrders(rules);
     rules.skip_order = kSkipMarker;
     const uint32_t flags = Word(data + 0x2C);
     rules.own_portamento_memory = (flags & kCompatibleGxx) != 0;

@@ -186,9 +186,7 @@ LoadError ParseMultiTracker(const uint8_t* data, size_t size, Module& parsed) {
   std::memcpy(parsed.title, data + 4, 20);
   Rules& rules = parsed.rules;
   rules.effects = EffectSet::kScreamTracker;
-  rules.period_clock = scream::kClock;
-  rules.lowest_period = 1;
-  rules.order_mask = 0xFF;
+  scream::UsePitchAndOrders(rules);
   parsed.channel_count = channel_count;
   for (int c = 0; c < channel_count; ++c) {
     parsed.panning[c] = static_cast<uint16_t>((data[34 + c] & 0x0F) * kPanRight / 15);

@@ -139,9 +139,7 @@ LoadError ParseScreamTracker(const uint8_t* data, size_t size, Module& parsed) {
   std::memcpy(parsed.title, data, 28);
   Rules& rules = parsed.rules;
   rules.effects = EffectSet::kScreamTracker;
-  rules.period_clock = scream::kClock;
-  rules.lowest_period = 1;
-  rules.order_mask = 0xFF;
+  scream::UsePitchAndOrders(rules);
   rules.skip_order = kSkipMarker;
   const uint32_t flags = Word(data + 0x26);
   // Version 3.00 of the tracker slid volumes on every tick; later ones keep it as a flag.

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "module.h"
+
 namespace velquor::music::scream {
 
 enum Letter : uint8_t {
@@ -40,5 +42,13 @@ enum Letter : uint8_t {
 // NTSC Amiga's: a sample tuned to 8363 Hz at C-4 plays at period 1712 there. Impulse Tracker
 // counts its Amiga-style slides the same way.
 inline constexpr uint32_t kClock = 14317056;
+
+// Pitch and orders as the PC trackers that count in these periods have them: the clock above, no
+// Amiga floor under the period, and order numbers up to 255.
+inline void UsePitchAndOrders(Rules& rules) {
+  rules.period_clock = kClock;
+  rules.lowest_period = 1;
+  rules.order_mask = 0xFF;
+}
 
 }  // namespace velquor::music::scream

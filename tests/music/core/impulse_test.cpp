@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "it_builder.h"
+#include "load_module.h"
 #include "module.h"
 #include "play_ticks.h"
 #include "player.h"
@@ -13,12 +14,6 @@ namespace velquor::music::testing {
 namespace {
 
 constexpr ItSample kLooped{.length = 2000, .volume = 40, .loop_start = 0, .loop_end = 2000};
-
-Module Load(const std::vector<uint8_t>& file) {
-  Module module;
-  EXPECT_EQ(ParseModule(file.data(), file.size(), &module), LoadError::kNone);
-  return module;
-}
 
 TEST(Impulse, ReadsTheHeader) {
   const std::vector<uint8_t> file = ItBuilder()

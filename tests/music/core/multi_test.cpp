@@ -3,6 +3,7 @@
 // course against libopenmpt.
 #include <gtest/gtest.h>
 
+#include "load_module.h"
 #include "module.h"
 #include "mtm_builder.h"
 #include "player.h"
@@ -12,12 +13,6 @@ namespace velquor::music::testing {
 namespace {
 
 constexpr MtmSample kLooped{.length = 2000, .volume = 40, .loop_start = 100, .loop_end = 1100};
-
-Module Load(const std::vector<uint8_t>& file) {
-  Module module;
-  EXPECT_EQ(ParseModule(file.data(), file.size(), &module), LoadError::kNone);
-  return module;
-}
 
 TEST(Multi, ReadsTheHeaderAndSamples) {
   const std::vector<uint8_t> file =
