@@ -2,7 +2,7 @@
 // (linear interpolation, 44100 Hz, 16-bit stereo, songs looping so every engine renders the full
 // minute), one after another in this process, and reports for each engine seconds of audio per
 // second of CPU time, and our speed divided by each peer's and by the faster one's: for each song
-// (RenderMinute/...) and for all the songs of a format together (RenderFormat/mod, /s3m, /xm:
+// (RenderMinute/...) and for all the songs of a format together (RenderFormat/mod, /s3m, /xm, /it:
 // the time each engine takes for all of them). The target is a ratio of at least 2 against
 // libxmp on each format.
 #include <benchmark/benchmark.h>
@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "it_builder.h"
 #include "module_builder.h"
 #include "player.h"
 #include "row_trace.h"
@@ -94,6 +95,24 @@ std::vector<uint8_t> BusyModule() {
   return builder.Build();
 }
 
+// Eight channels of two patterns, every cell busy: notes two octaves round `middle`, the two
+// samples in turn, a volume, and vibrato, arpeggio or a volume slide, in the letters Scream
+// Tracker and Impulse Tracker share (their cells list the same fields in the same order).
+template <typename Cell, typename Builder>
+std::vector<uint8_t> BusyLetterPatterns(Builder& builder, int middle) {
+  for (int pattern = 0; pattern < 2; ++pattern) {
+    for (int row = 0; row < 64; ++row) {
+      for (int channel = 0; channel < 8; ++channel) {
+        const char effect = (row + channel) % 4 == 0 ? 'H' : (row % 3 == 0 ? 'J' : 'D');
+        builder.Note(pattern, row, channel,
+                     Cell{middle + (row * 3 + channel + pattern) % 24 - 12, 1 + (channel & 1),
+                          48 + channel, effect, effect == 'J' ? 0x37 : 0x21});
+      }
+    }
+  }
+  return builder.Build();
+}
+
 // The same in Scream Tracker's format on eight channels: 16-bit and 8-bit samples, slides,
 // vibrato, arpeggio and the volume column.
 std::vector<uint8_t> BusyScreamModule() {
@@ -101,17 +120,19 @@ std::vector<uint8_t> BusyScreamModule() {
   builder.Channels(8).Orders({0, 1, 0, 1});
   builder.Sample(1, S3mSample{.length = 8000, .loop_start = 2000, .loop_end = 8000});
   builder.Sample(2, S3mSample{.length = 3000, .volume = 50, .sixteen_bit = true});
-  for (int pattern = 0; pattern < 2; ++pattern) {
-    for (int row = 0; row < 64; ++row) {
-      for (int channel = 0; channel < 8; ++channel) {
-        const char effect = (row + channel) % 4 == 0 ? 'H' : (row % 3 == 0 ? 'J' : 'D');
-        builder.Note(pattern, row, channel,
-                     S3mCell{kS3mC4 + (row * 3 + channel + pattern) % 24 - 12, 1 + (channel & 1),
-                             48 + channel, effect, effect == 'J' ? 0x37 : 0x21});
-      }
-    }
-  }
-  return builder.Build();
+  return BusyLetterPatterns<S3mCell>(builder, kS3mC4);
+}
+
+// And in Impulse Tracker's, its samples compressed as the tracker saves them.
+std::vector<uint8_t> BusyImpulseModule() {
+  ItBuilder builder;
+  builder.Orders({0, 1, 0, 1});
+  builder.Sample(
+      1,
+      ItSample{
+          .length = 8000, .loop_start = 2000, .loop_end = 8000, .packing = ItPacking::kCompressed});
+  builder.Sample(2, ItSample{.length = 3000, .volume = 50, .sixteen_bit = true});
+  return BusyLetterPatterns<ItCell>(builder, kItC5);
 }
 
 // The same in FastTracker 2's format: instruments with an envelope and a vibrato, 16-bit and
@@ -208,7 +229,8 @@ struct Format {
 void RegisterAll() {
   Format formats[] = {{"mod", "built_busy", BusyModule(), "known-length", ".mod"},
                       {"s3m", "built_busy_s3m", BusyScreamModule(), "other-formats-songs", ".s3m"},
-                      {"xm", "built_busy_xm", BusyFastModule(), "other-formats-songs", ".xm"}};
+                      {"xm", "built_busy_xm", BusyFastModule(), "other-formats-songs", ".xm"},
+                      {"it", "built_busy_it", BusyImpulseModule(), "other-formats-songs", ".it"}};
   for (Format& format : formats) {
     std::vector<std::vector<uint8_t>> songs;
     Register(std::string("RenderMinute/") + format.built_name, {format.built});

@@ -1,5 +1,6 @@
 #include "mixer.h"
 
+#include <cmath>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -14,11 +15,11 @@ namespace {
 // About 1.5 ms: short enough to keep attacks crisp, long enough to remove the click.
 constexpr int kRampFrames = 64;
 
-// A side's weight of 0..256 on the square-root law: 256 * sqrt(weight / 256), rounded down.
+// A side's weight of 0..256 on the square-root law: 256 * sqrt(weight / 256), rounded down. The
+// square root of a whole number this small is exact in a double, so its floor is the integer
+// root; it is taken for every voice at every tick, where a search would cost more than the mixing.
 int SquareRootWeight(int weight) {
-  int root = 0;
-  while ((root + 1) * (root + 1) <= weight * 256) ++root;
-  return root;
+  return static_cast<int>(std::sqrt(static_cast<double>(weight * 256)));
 }
 constexpr int kChunkFrames = 1024;
 // A sample byte interpolated to 16 bits, times a gain of up to 16384 (volume 64, full side,

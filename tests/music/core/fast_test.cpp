@@ -25,7 +25,7 @@ std::vector<double> RowLoudness(const std::vector<uint8_t>& file, int rows) {
     std::fill(out.begin(), out.end(), 0);
     player.Render(out.data(), kRowFrames);
     double sum = 0;
-    for (int16_t value : out) sum += double{value} * value;
+    for (int16_t value : out) sum += static_cast<double>(value) * value;
     loudness.push_back(std::sqrt(sum / static_cast<double>(out.size())));
   }
   return loudness;
@@ -89,7 +89,7 @@ double SideLoudness(const std::vector<uint8_t>& file, int side) {
   std::vector<int16_t> out(2 * kRowFrames);
   player.Render(out.data(), kRowFrames);
   double sum = 0;
-  for (size_t i = side; i < out.size(); i += 2) sum += double{out[i]} * out[i];
+  for (size_t i = side; i < out.size(); i += 2) sum += static_cast<double>(out[i]) * out[i];
   return std::sqrt(sum / kRowFrames);
 }
 
