@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The real build with modules of the tests' own making (Scream Tracker 3, FastTracker 2) in place
-# of the intro's tune, one after the other in the same build folder: the build accepts each, and
-# the capture command's music is not silent and comes round exactly (the second pass of the song
-# is the first again, byte for byte). Changing the module rebuilds only what carries it.
+# The real build with modules of the tests' own making (Scream Tracker 3, FastTracker 2, Impulse
+# Tracker) in place of the intro's tune, one after the other in the same build folder: the build
+# accepts each, and the capture command's music is not silent and comes round exactly (the second
+# pass of the song is the first again, byte for byte). Changing the module rebuilds only what
+# carries it.
 #   intro_plays_own_tune.sh SOURCE_DIR WRITE_INTRO_TUNE FORMAT...
 set -uo pipefail
 source_dir=$1

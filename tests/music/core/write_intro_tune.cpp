@@ -1,11 +1,12 @@
-// Writes a short tune of our own, as a Scream Tracker 3 or a FastTracker 2 module, for building
-// the intro with a module that is not ProTracker's, and prints how many output frames one pass
-// of it lasts. Every note is cut before the song comes round, so that each pass sounds the same
-// from its first frame.
-//   write_intro_tune s3m|xm FILE
+// Writes a short tune of our own, as a Scream Tracker 3, FastTracker 2 or Impulse Tracker module,
+// for building the intro with a module that is not ProTracker's, and prints how many output frames
+// one pass of it lasts. Every note is cut before the song comes round, so that each pass sounds the
+// same from its first frame.
+//   write_intro_tune s3m|xm|it FILE
 #include <cstdio>
 #include <string>
 
+#include "it_builder.h"
 #include "player.h"
 #include "s3m_builder.h"
 #include "xm_builder.h"
@@ -53,15 +54,42 @@ std::vector<uint8_t> FastTune() {
   return builder.Build();
 }
 
+// Instruments over compressed samples, 8 and 16 bits, with the volume column, under a global
+// volume the header sets.
+std::vector<uint8_t> ImpulseTune() {
+  ItBuilder builder;
+  builder.Title("own tune").Flags(kItStereo | kItInstruments).Speed(3).GlobalVolume(96);
+  builder.Orders({0, 1});
+  builder.Rows(1, 16);
+  builder.Sample(
+      1, ItSample{
+             .length = 1000, .loop_start = 0, .loop_end = 1000, .packing = ItPacking::kCompressed});
+  builder.Sample(2, ItSample{.length = 3000,
+                             .volume = 48,
+                             .speed = 16726,
+                             .sixteen_bit = true,
+                             .packing = ItPacking::kCompressedTwice});
+  builder.Instrument(1, {.sample = 1}).Instrument(2, {.sample = 2, .transpose = 12});
+  for (int row = 0; row < 56; row += 4) {
+    builder.Note(0, row, row / 4 % 4, ItCell{kItC5 + row / 4 % 7, 1 + row / 8 % 2, 40, 'D', 0x02});
+  }
+  for (int channel = 0; channel < 4; ++channel) {
+    builder.Note(1, 12, channel, ItCell{kItNoteCut});
+  }
+  return builder.Build();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string format = argc == 3 ? argv[1] : "";
-  if (format != "s3m" && format != "xm") {
-    std::fprintf(stderr, "usage: %s s3m|xm FILE\n", argv[0]);
+  if (format != "s3m" && format != "xm" && format != "it") {
+    std::fprintf(stderr, "usage: %s s3m|xm|it FILE\n", argv[0]);
     return 2;
   }
-  const std::vector<uint8_t> tune = format == "s3m" ? ScreamTune() : FastTune();
+  const std::vector<uint8_t> tune = format == "s3m"  ? ScreamTune()
+                                    : format == "xm" ? FastTune()
+                                                     : ImpulseTune();
   velquor::music::Player player;
   if (player.Load(tune.data(), tune.size()) != velquor::music::LoadError::kNone) {
     std::fprintf(stderr, "the tune does not load\n");
