@@ -52,21 +52,42 @@ void UnrollPingPong(Sample& sample, int16_t* frames) {
   sample.length = loop_end + sample.loop_length;
 }
 
+namespace {
+
+using Reader = LoadError (*)(const uint8_t* data, size_t size, Module& parsed);
+
+// Where each format signs its files: FastTracker 2's text, MultiTracker's signature (and the
+// version byte after it, which its reader looks at) and Impulse Tracker's open the file; Scream
+// Tracker's sits at byte 44. A file the first `needed` bytes of which match none is ProTracker's,
+// whose layouts are told at byte 1080.
+struct Signature {
+  size_t at;
+  const char* text;
+  size_t needed;
+  Reader reader;
+};
+constexpr Signature kSignatures[] = {{0, "Extended Module: ", 17, ParseFastTracker},
+                                     {0, "MTM", 4, ParseMultiTracker},
+                                     {0, "IMPM", 4, ParseImpulseTracker},
+                                     {44, "SCRM", 48, ParseScreamTracker}};
+
+Reader ReaderFor(const uint8_t* data, size_t size) {
+  for (const Signature& signature : kSignatures) {
+    if (size >= signature.needed &&
+        std::memcmp(data + signature.at, signature.text, std::strlen(signature.text)) == 0) {
+      return signature.reader;
+    }
+  }
+  return ParseProTracker;
+}
+
+}  // namespace
+
 LoadError ParseModule(const uint8_t* data, size_t size, Module* module) {
   if (data == nullptr) return LoadError::kUnknownFormat;
   Module parsed;
   for (uint16_t& rows : parsed.rows_of_pattern) rows = kRowsPerPattern;
-  // FastTracker 2's text, MultiTracker's or Impulse Tracker's signature opens the file; Scream
-  // Tracker's signature sits at byte 44; ProTracker's layouts are told at byte 1080.
-  const LoadError error = size >= 17 && std::memcmp(data, "Extended Module: ", 17) == 0
-                              ? ParseFastTracker(data, size, parsed)
-                          : size >= 4 && std::memcmp(data, "MTM", 3) == 0
-                              ? ParseMultiTracker(data, size, parsed)
-                          : size >= 4 && std::memcmp(data, "IMPM", 4) == 0
-                              ? ParseImpulseTracker(data, size, parsed)
-                          : size >= 48 && std::memcmp(data + 44, "SCRM", 4) == 0
-                              ? ParseScreamTracker(data, size, parsed)
-                              : ParseProTracker(data, size, parsed);
+  const LoadError error = ReaderFor(data, size)(data, size, parsed);
   if (error != LoadError::kNone) return error;
   // Titles are shown as they are: control characters become spaces.
   for (char& c : parsed.title) {
