@@ -70,10 +70,18 @@ void Win32Host::WaitMessage(uint32_t milliseconds) {
   // interrupt that turns the clock. Both are fine for all but the last millisecond: the wait
   // stops a millisecond short, and the rest is a yielding spin on the clock itself, which ends
   // on its turn on either system.
+  // Under load Wine also wakes a wait with nothing in the queue (a message sent and handled on
+  // the way, or none at all), so a wake counts only when a look at the queue finds a message;
+  // otherwise the wait goes on for what is left of it.
   const DWORD due = timeGetTime() + milliseconds;
-  if (milliseconds > 1 && MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds - 1, QS_ALLINPUT,
-                                                      MWMO_INPUTAVAILABLE) == WAIT_OBJECT_0) {
-    return;
+  for (int32_t left = static_cast<int32_t>(milliseconds); left > 1;
+       left = static_cast<int32_t>(due - timeGetTime())) {
+    if (MsgWaitForMultipleObjectsEx(0, nullptr, left - 1, QS_ALLINPUT, MWMO_INPUTAVAILABLE) !=
+        WAIT_OBJECT_0) {
+      break;
+    }
+    MSG message;
+    if (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) return;
   }
   while (static_cast<int32_t>(due - timeGetTime()) > 0) SwitchToThread();
 }
