@@ -1,9 +1,10 @@
 // Reads a Scream Tracker 3 module ("SCRM" at byte 44) into the same module description as every
 // other format: its header, the channels it enables and where they sit, its orders (with the
-// "+++" entries the song passes over and the "---" that ends it), its samples widened to 16 bits,
-// and its packed patterns unpacked into cells. Nothing in the file is trusted: the parapointers
-// (offsets in 16-byte paragraphs) may point anywhere, and a sample or pattern outside the file is
-// cut to what the file holds or left empty, as the tracker's own loader would have found it.
+// "+++" entries the song passes over and the "---" that ends it), its samples widened to 16 bits
+// (those ModPlug packed into 4-bit steps unpacked), and its packed patterns unpacked into cells.
+// Nothing in the file is trusted: the parapointers (offsets in 16-byte paragraphs) may point
+// anywhere, and a sample or pattern outside the file is cut to what the file holds or left empty,
+// as the tracker's own loader would have found it.
 #include <cstring>
 #include <new>
 
@@ -22,6 +23,9 @@ constexpr int kChannelSettings = 32;
 constexpr uint8_t kFirstNonPcmSetting = 16;
 constexpr uint8_t kStereoBit = 0x80;
 constexpr uint8_t kReadPanningTable = 252;
+// ModPlug's 4-bit packing of 8-bit mono samples: a table of sixteen steps, then a nibble a frame.
+constexpr uint8_t kAdpcmPacking = 4;
+constexpr size_t kAdpcmStepBytes = 16;
 
 // A sample header's place in the file and what it says, fitted to what the file holds.
 struct SampleSource {
@@ -29,20 +33,26 @@ struct SampleSource {
   uint32_t frames = 0;
   bool wide = false;
   bool stereo = false;
+  bool adpcm = false;
 };
 
 SampleSource ReadSampleHeader(const uint8_t* data, size_t size, size_t header, Sample* sample) {
   SampleSource source;
-  // Type 1 is a PCM sample; packing 1 (an early compression) was never supported by the tracker.
-  if (!Holds(size, header, kSampleHeaderBytes) || data[header] != 1 || data[header + 30] != 0) {
-    return source;
-  }
+  // Type 1 is a PCM sample; packing 1 (an early compression) was never supported by the tracker,
+  // and ModPlug packed only 8-bit mono samples.
+  if (!Holds(size, header, kSampleHeaderBytes) || data[header] != 1) return source;
   const uint8_t* h = data + header;
+  source.adpcm = h[30] == kAdpcmPacking && (h[31] & 6) == 0;
+  if (h[30] != 0 && !source.adpcm) return source;
   source.at = ((size_t{h[13]} << 16) | Word(h + 14)) * 16;
   source.wide = (h[31] & 4) != 0;
   source.stereo = (h[31] & 2) != 0;
   const size_t frame_bytes = (source.wide ? 2 : 1) * (source.stereo ? 2 : 1);
-  const size_t available = source.at < size ? (size - source.at) / frame_bytes : 0;
+  size_t available = source.at < size ? (size - source.at) / frame_bytes : 0;
+  if (source.adpcm) {
+    available =
+        Holds(size, source.at, kAdpcmStepBytes) ? 2 * (size - source.at - kAdpcmStepBytes) : 0;
+  }
   uint32_t frames = Long(h + 16);
   if (frames > available) frames = static_cast<uint32_t>(available);
   source.frames = frames;
@@ -74,6 +84,19 @@ void WidenSample(const uint8_t* data, const SampleSource& source, bool unsigned_
       value[side] = static_cast<int16_t>(unsigned_samples ? raw ^ 0x8000 : raw);
     }
     to[i] = static_cast<int16_t>(source.stereo ? (value[0] + value[1]) / 2 : value[0]);
+  }
+}
+
+// Unpacks a sample of ModPlug's 4-bit packing: each frame is the one before it plus the step its
+// nibble names (the low nibble of a byte first), counted from 0 and wrapping in 8 bits; signed,
+// whatever the header says of the song's other samples.
+void UnpackAdpcm(const uint8_t* data, const SampleSource& source, int16_t* to) {
+  const uint8_t* steps = data + source.at;
+  const uint8_t* nibbles = steps + kAdpcmStepBytes;
+  uint8_t value = 0;
+  for (uint32_t i = 0; i < source.frames; ++i) {
+    value = static_cast<uint8_t>(value + steps[(nibbles[i / 2] >> (i % 2 * 4)) & 0x0F]);
+    to[i] = static_cast<int16_t>(static_cast<int8_t>(value) * 256);
   }
 }
 
@@ -189,8 +212,12 @@ LoadError ParseScreamTracker(const uint8_t* data, size_t size, Module& parsed) {
   if (!parsed.patterns || !parsed.wide_sample_memory) return LoadError::kOutOfMemory;
   const bool unsigned_samples = Word(data + 0x2A) == 2;
   for (int i = 0; i < samples; ++i) {
-    WidenSample(data, sources[i], unsigned_samples,
-                parsed.wide_sample_memory.get() + parsed.samples[i].start);
+    int16_t* to = parsed.wide_sample_memory.get() + parsed.samples[i].start;
+    if (sources[i].adpcm) {
+      UnpackAdpcm(data, sources[i], to);
+    } else {
+      WidenSample(data, sources[i], unsigned_samples, to);
+    }
   }
   parsed.sample_memory_size = frames;
   const uint8_t* pattern_pointers = data + pointers_at + 2 * sample_count;

@@ -604,9 +604,7 @@ const FormatCase kCases[] = {
     {"other-formats-songs/dontyou.xm", Expect::kMatches, ""},
     {"other-formats-songs/fall1.mtm", Expect::kMatches, ""},
     {"other-formats-songs/inside_out.s3m", Expect::kMatches, ""},
-    {"other-formats-songs/mm2flash.s3m", Expect::kLeft,
-     "its samples are packed with ModPlug's 4-bit ADPCM (packing 4), which we do not unpack: they "
-     "stay silent"},
+    {"other-formats-songs/mm2flash.s3m", Expect::kMatches, ""},
     {"other-formats-songs/roadblas.xm", Expect::kMatches, ""},
     {"other-formats-songs/xyce-dans_la_rue.xm", Expect::kMatches, ""},
 };

@@ -3,6 +3,7 @@
 // against libopenmpt for each kind of jump in time.
 #include <gtest/gtest.h>
 
+#include "load_module.h"
 #include "module.h"
 #include "play_ticks.h"
 #include "player.h"
@@ -63,6 +64,31 @@ TEST(Scream, RefusesWhatCannotPlay) {
     Player player;
     EXPECT_EQ(player.Load(file.data(), file.size()), LoadError::kTruncated);
     EXPECT_FALSE(player.Loaded());
+  }
+}
+
+// ModPlug's 4-bit packing unpacks to the frames the plain sample holds. A file cut inside the
+// packed frames keeps those before the cut; one cut inside the table of steps keeps none.
+TEST(Scream, PackedSamplesUnpackToThePlainFrames) {
+  constexpr S3mSample kPlain{.length = 251};
+  S3mSample packed = kPlain;
+  packed.packed = true;
+  const Module plain = Load(S3mBuilder().Sample(1, kPlain).Build());
+  const std::vector<uint8_t> file = S3mBuilder().Sample(1, packed).Build();
+  const size_t steps_at = file.size() - 16 - (kPlain.length + 1) / 2;  // the last thing stored
+  const struct {
+    size_t keep;
+    uint32_t frames;
+  } kCuts[] = {{file.size(), 251}, {steps_at + 16 + 40, 80}, {steps_at + 10, 0}};
+  for (const auto& cut : kCuts) {
+    SCOPED_TRACE(cut.keep);
+    const Module module = Load(std::vector<uint8_t>(file.begin(), file.begin() + cut.keep));
+    ASSERT_EQ(module.samples[0].length, cut.frames);
+    for (uint32_t i = 0; i < cut.frames; ++i) {
+      ASSERT_EQ(module.wide_sample_memory[module.samples[0].start + i],
+                plain.wide_sample_memory[plain.samples[0].start + i])
+          << "frame " << i;
+    }
   }
 }
 
