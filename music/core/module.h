@@ -81,6 +81,13 @@ struct Instrument {
 // plain loop twice as long; the sample then ends where the doubled loop does.
 void UnrollPingPong(Sample& sample, int16_t* frames);
 
+// The mixer takes a block of two frames or fewer for silence, as ProTracker's one-word loop was
+// (Block). A loop that short in another format is laid out again after itself until it is longer,
+// which sounds the same: ShortLoopGrowth frames more after the loop's end, which `frames` (the
+// sample's own) must have room for; the sample then ends where the longer loop does.
+uint32_t ShortLoopGrowth(const Sample& sample);
+void LengthenShortLoop(Sample& sample, int16_t* frames);
+
 // What a format's tracker did its own way.
 enum class EffectSet : uint8_t { kProTracker, kScreamTracker, kFastTracker, kImpulseTracker };
 
@@ -113,6 +120,9 @@ struct Rules {
   bool square_root_panning = false;
   // Impulse Tracker's tone portamento keeps a memory of its own rather than sharing the slides'.
   bool own_portamento_memory = false;
+  // A channel's period slid or carried past the highest the tracker plays is held there, so
+  // that a slide back sets off from it (Scream Tracker 3); elsewhere only what sounds is held.
+  bool period_held_at_highest = false;
 };
 
 // One cell of a pattern, unpacked.

@@ -64,7 +64,7 @@ SampleSource ReadSampleHeader(const uint8_t* data, size_t size, size_t header, S
   const uint32_t loop_start = Long(h + 20);
   if (loop_end > frames) loop_end = frames;
   sample->loop_length = 0;
-  if ((h[31] & 1) != 0 && loop_start < loop_end && loop_end - loop_start > 2) {
+  if ((h[31] & 1) != 0 && loop_start < loop_end) {
     sample->loop_start = loop_start;
     sample->loop_length = loop_end - loop_start;
   }
@@ -169,6 +169,7 @@ LoadError ParseScreamTracker(const uint8_t* data, size_t size, Module& parsed) {
   rules.fast_volume_slides = (flags & 0x40) != 0 || Word(data + 0x28) == 0x1300;
   rules.amiga_limits = (flags & 0x10) != 0;
   rules.loop_start_per_pattern = true;
+  rules.period_held_at_highest = true;
   rules.global_volume = data[0x30] > 64 ? 64 : data[0x30];
   if (data[0x31] != 0 && data[0x31] != 255) rules.initial_speed = data[0x31];
   if (data[0x32] >= 33) rules.initial_tempo = data[0x32];
@@ -203,7 +204,7 @@ LoadError ParseScreamTracker(const uint8_t* data, size_t size, Module& parsed) {
     sources[i] =
         ReadSampleHeader(data, size, Word(data + pointers_at + 2 * i) * size_t{16}, &sample);
     sample.start = frames;
-    frames += sample.length;
+    frames += sample.length + ShortLoopGrowth(sample);
   }
 
   const size_t pattern_bytes = parsed.PatternBytes();
@@ -218,6 +219,7 @@ LoadError ParseScreamTracker(const uint8_t* data, size_t size, Module& parsed) {
     } else {
       WidenSample(data, sources[i], unsigned_samples, to);
     }
+    LengthenShortLoop(parsed.samples[i], to);
   }
   parsed.sample_memory_size = frames;
   const uint8_t* pattern_pointers = data + pointers_at + 2 * sample_count;

@@ -209,6 +209,9 @@ void Sequencer::ScreamVolumeSlide(Channel& channel, uint8_t parameter) {
 }
 
 void Sequencer::ScreamTick(Channel& channel, Voice& voice) {
+  if (module_->rules.period_held_at_highest && channel.pitch > kHighestPeriod) {
+    channel.pitch = kHighestPeriod;
+  }
   if (tick_ == 0) {
     ScreamFirstTickSlide(channel);
     ScreamOutput(voice, channel.pitch, channel.volume);

@@ -406,7 +406,9 @@ const FormatCase kCases[] = {
     {"s3m-quirks/PatternDelaysRetrig.s3m", Expect::kMatches, ""},
     {"s3m-quirks/PeriodLimit.s3m", Expect::kMatches, ""},
     {"s3m-quirks/PeriodLimitUpper.s3m", Expect::kLeft,
-     "pitches near the upper period limit sound different from the reference"},
+     "each side's pitch follows the reference's throughout, but the left side is one steady tone "
+     "whose loudness has no shape to follow, and the two sides' sum beats with their phases: "
+     "loudness correlates 0.66"},
     {"s3m-quirks/PortaAfterArp.s3m", Expect::kMatches, ""},
     {"s3m-quirks/PortaSmpChange.s3m", Expect::kMatches, ""},
     {"s3m-quirks/RetrigAfterNoteCut.s3m", Expect::kMatches, ""},

@@ -111,6 +111,46 @@ TEST(Scream, NotesFollowTheSamplesTuning) {
   }
 }
 
+// The tracker holds the channel's own period at 32767: slid down past it and then up again, the
+// pitch rises from 32767 at once rather than first climbing back from beyond it. C-3 of a sample
+// tuned to 1024 Hz is period 27963; E80 adds 512 on each of five ticks, F40 takes off 256.
+TEST(Scream, PeriodsSlidPastTheHighestAreHeldThere) {
+  S3mSample sample = kLooped;
+  sample.middle_c = 1024;
+  const std::vector<uint8_t> file = S3mBuilder()
+                                        .Sample(1, sample)
+                                        .Note(0, 0, 0, S3mCell{kS3mC4 - 12, 1, -1, 'E', 0x80})
+                                        .Note(0, 1, 0, S3mCell{0, 0, -1, 'E', 0})
+                                        .Note(0, 2, 0, S3mCell{0, 0, -1, 'E', 0})
+                                        .Note(0, 3, 0, S3mCell{0, 0, -1, 'F', 0x40})
+                                        .Build();
+  Player player;
+  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  std::vector<int> periods;
+  for (int row = 0; row < 4; ++row) periods.push_back(AfterTicks(player, 6).period);
+  EXPECT_EQ(periods, (std::vector<int>{27963 + 2560, 32767, 32767, 32767 - 1280}));
+}
+
+// A loop of one or two frames sounds, as in the tracker: it is laid out again until it is longer
+// than the mixer's silent blocks, the same frames over and over.
+TEST(Scream, LoopsOfTwoFramesSound) {
+  const std::vector<uint8_t> file =
+      S3mBuilder()
+          .Sample(1, S3mSample{.length = 2, .loop_start = 0, .loop_end = 2})
+          .Note(0, 0, 0, S3mCell{kS3mC4, 1})
+          .Build();
+  const Module module = Load(file);
+  ASSERT_EQ(module.samples[0].loop_length, 4u);
+  const int16_t* frames = module.wide_sample_memory.get() + module.samples[0].start;
+  EXPECT_EQ(std::vector<int16_t>(frames, frames + 4),
+            (std::vector<int16_t>{-50 * 256, -49 * 256, -50 * 256, -49 * 256}));
+  Player player;
+  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  std::vector<int16_t> out(2 * 4000);
+  player.Render(out.data(), 4000);
+  EXPECT_TRUE(std::any_of(out.begin() + 4000, out.end(), [](int16_t v) { return v != 0; }));
+}
+
 struct VolumeCase {
   const char* name;
   int flags;
