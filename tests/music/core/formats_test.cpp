@@ -416,8 +416,10 @@ const FormatCase kCases[] = {
     {"s3m-quirks/TonePortamentoWithAdlibNote.s3m", Expect::kLeft, kAdlib},
     {"s3m-quirks/VibratoTypeChange.s3m", Expect::kMatches, ""},
     {"s3m-quirks/weirdloop.s3m", Expect::kLeft,
-     "a broken pattern loop: the tracker's versions differ, and our rows differ from the "
-     "reference's"},
+     "a broken pattern loop, which the case's text says the tracker's versions play differently "
+     "and the reference fails: the tracker says 1 and then 4 2 1 2 for ever, the reference plays "
+     "rows 0 3 1 0 3 1 2 3 and ends, and we end the song after row 0, whose break leads past the "
+     "only order"},
     {"it-quirks/Autovibrato-Reset.it", Expect::kLeft, kItAutoVibrato},
     {"it-quirks/Bidi-Loops.it", Expect::kMatches, ""},
     {"it-quirks/BidiPrecision.it", Expect::kLeft, kItLoops},
