@@ -52,6 +52,10 @@ void UnrollPingPong(Sample& sample, int16_t* frames) {
   sample.length = loop_end + sample.loop_length;
 }
 
+bool MoreFramesThanTheFileHolds(uint64_t frames, size_t size, uint32_t per_byte) {
+  return frames > uint64_t{size} * per_byte || frames > UINT32_MAX - kSampleGuardBytes;
+}
+
 uint32_t ShortLoopGrowth(const Sample& sample) {
   return sample.loop_length == 0 || sample.loop_length > 2 ? 0 : 2;
 }

@@ -187,6 +187,12 @@ struct Module {
 // Zero bytes after the last sample, so that reading one sample past any range stays in memory.
 inline constexpr uint32_t kSampleGuardBytes = 4;
 
+// Whether samples of `frames` frames in all are more than a file of `size` bytes can give at
+// `per_byte` frames a byte (its format's most, laid out again for loops included), or more than
+// the sample memory can hold. Formats whose samples may name the same bytes of the file check it,
+// so that headers claiming huge lengths cannot make the loader ask for more memory than that.
+bool MoreFramesThanTheFileHolds(uint64_t frames, size_t size, uint32_t per_byte);
+
 // Reads an order list as the PC trackers store it, `count` entries from `entries`: pattern
 // numbers and the "+++" entries (254) the song passes over, up to the "---" (255) that ends it.
 // False when it names no pattern to play.

@@ -26,6 +26,8 @@ constexpr uint8_t kReadPanningTable = 252;
 // ModPlug's 4-bit packing of 8-bit mono samples: a table of sixteen steps, then a nibble a frame.
 constexpr uint8_t kAdpcmPacking = 4;
 constexpr size_t kAdpcmStepBytes = 16;
+// Two packed frames a byte, and a loop of one frame laid out three times.
+constexpr uint32_t kMostFramesPerByte = 4;
 
 // A sample header's place in the file and what it says, fitted to what the file holds.
 struct SampleSource {
@@ -197,19 +199,21 @@ LoadError ParseScreamTracker(const uint8_t* data, size_t size, Module& parsed) {
       static_cast<int>(pattern_count < kSkipMarker ? pattern_count : kSkipMarker);
 
   SampleSource sources[kMaxSamples];
-  uint32_t frames = 0;
+  uint64_t frames = 0;
   const int samples = static_cast<int>(sample_count < kMaxSamples ? sample_count : kMaxSamples);
   for (int i = 0; i < samples; ++i) {
     Sample& sample = parsed.samples[i];
     sources[i] =
         ReadSampleHeader(data, size, Word(data + pointers_at + 2 * i) * size_t{16}, &sample);
-    sample.start = frames;
+    sample.start = static_cast<uint32_t>(frames);
     frames += sample.length + ShortLoopGrowth(sample);
   }
+  if (MoreFramesThanTheFileHolds(frames, size, kMostFramesPerByte)) return LoadError::kTruncated;
 
   const size_t pattern_bytes = parsed.PatternBytes();
   parsed.patterns.reset(new (std::nothrow) uint8_t[parsed.pattern_count * pattern_bytes + 1]());
-  parsed.wide_sample_memory.reset(new (std::nothrow) int16_t[size_t{frames} + kSampleGuardBytes]());
+  parsed.wide_sample_memory.reset(new (std::nothrow)
+                                      int16_t[static_cast<size_t>(frames) + kSampleGuardBytes]());
   if (!parsed.patterns || !parsed.wide_sample_memory) return LoadError::kOutOfMemory;
   const bool unsigned_samples = Word(data + 0x2A) == 2;
   for (int i = 0; i < samples; ++i) {
@@ -221,7 +225,7 @@ LoadError ParseScreamTracker(const uint8_t* data, size_t size, Module& parsed) {
     }
     LengthenShortLoop(parsed.samples[i], to);
   }
-  parsed.sample_memory_size = frames;
+  parsed.sample_memory_size = static_cast<uint32_t>(frames);
   const uint8_t* pattern_pointers = data + pointers_at + 2 * sample_count;
   for (int p = 0; p < parsed.pattern_count; ++p) {
     UnpackPattern(data, size, Word(pattern_pointers + 2 * p) * size_t{16}, channel_of,

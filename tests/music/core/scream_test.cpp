@@ -3,6 +3,9 @@
 // against libopenmpt for each kind of jump in time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "file_bytes.h"
 #include "load_module.h"
 #include "module.h"
 #include "play_ticks.h"
@@ -89,6 +92,38 @@ TEST(Scream, PackedSamplesUnpackToThePlainFrames) {
                 plain.wide_sample_memory[plain.samples[0].start + i])
           << "frame " << i;
     }
+  }
+}
+
+// A sample header may claim up to 2^32 - 1 frames from any paragraph of the file: one sample
+// keeps what the bytes from there on give, but samples that all name the same bytes are refused
+// once together they claim more than a file of that size could hold, so that no header makes the
+// loader ask for far more memory than the file is worth.
+TEST(Scream, ClaimedLengthsAreHeldToWhatTheFileHolds) {
+  for (const bool packed : {false, true}) {
+    SCOPED_TRACE(packed);
+    S3mBuilder builder;
+    for (int number = 1; number <= kMaxSamples; ++number) {
+      builder.Sample(number, S3mSample{.length = 100, .packed = packed});
+    }
+    std::vector<uint8_t> file = builder.Build();
+    std::vector<size_t> headers;
+    for (size_t at = 0x4C; at + 4 <= file.size(); ++at) {
+      if (std::equal(file.begin() + at, file.begin() + at + 4, "SCRS"))
+        headers.push_back(at - 0x4C);
+    }
+    ASSERT_EQ(headers.size(), size_t{kMaxSamples});
+    PutLong(file, headers[0] + 16, -1);
+    const size_t data_at = 16 * (file[headers[0] + 14] | file[headers[0] + 15] << 8);
+    EXPECT_EQ(Load(file).samples[0].length,
+              (packed ? 2 : 1) * (file.size() - data_at - (packed ? 16 : 0)));
+    for (size_t header : headers) {
+      file[header + 13] = 0;
+      PutWord(file, header + 14, 0x60 / 16);  // the order list's paragraph
+      PutLong(file, header + 16, -1);
+    }
+    Module module;
+    EXPECT_EQ(ParseModule(file.data(), file.size(), &module), LoadError::kTruncated);
   }
 }
 
