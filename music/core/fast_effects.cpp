@@ -112,46 +112,60 @@ void Sequencer::FastNote(Channel& channel, Voice& voice, const Cell& cell) {
   Channel::Fast& fast = channel.fast;
   const uint8_t effect = channel.command >> 8;
   if (cell.sample != 0) fast.instrument_number = cell.sample;
-  if (cell.note == kNoteOff) {
-    fast.key_off = true;
-    if (fast.instrument == nullptr || !fast.instrument->volume.on) channel.volume = 0;
-    return;
-  }
-  const bool portamento =
-      effect == kTonePortamento || effect == kPortamentoVolume || (cell.volume >> 4) == 0xF;
-  if (cell.note != 0) {
+  // Beside E90 the cell's note plays as it is, whatever the other columns say.
+  const bool retrigger = channel.command == (kExtended << 8 | 0x90);
+  const bool portamento = !retrigger && (effect == kTonePortamento || effect == kPortamentoVolume ||
+                                         (cell.volume >> 4) == 0xF);
+  // K00 releases the key on the row's first tick, and the tracker then reads no note beside it.
+  const bool key_off =
+      cell.note == kNoteOff || (!retrigger && !portamento && channel.command == (kKeyOff << 8));
+  if (key_off) {
+    FastKeyOff(channel);
+  } else if (portamento) {
     // A tone portamento's note only aims the slide: it never starts a sample, even where none
     // plays.
-    if (portamento) {
-      const int note = fast.sample == nullptr ? -1 : cell.note - 1 + fast.sample->relative_note;
-      if (note >= 0 && note <= kHighestNote) {
-        channel.pitch_target =
-            FastNotePeriod(note, fast.sample->fine_tune, module_->rules.linear_frequencies);
-        fast.porta_direction = channel.pitch_target > channel.pitch   ? kPortaToLower
-                               : channel.pitch_target < channel.pitch ? kPortaToHigher
-                                                                      : kPortaStill;
-      }
-    } else {
-      FastTrigger(channel, voice, cell.note - 1);
+    const int note =
+        fast.sample == nullptr || cell.note == 0 ? -1 : cell.note - 1 + fast.sample->relative_note;
+    if (note >= 0 && note <= kHighestNote) {
+      channel.pitch_target =
+          FastNotePeriod(note, fast.sample->fine_tune, module_->rules.linear_frequencies);
+      fast.porta_direction = channel.pitch_target > channel.pitch   ? kPortaToLower
+                             : channel.pitch_target < channel.pitch ? kPortaToHigher
+                                                                    : kPortaStill;
     }
+  } else if (cell.note != 0) {
+    FastTrigger(channel, voice, cell.note - 1);
   }
-  if (cell.sample != 0 && fast.sample != nullptr) {
-    // The instrument number brings the sample's own volume and place back, and starts over what
-    // follows the note: envelopes, fade and vibrato.
-    channel.volume = fast.sample->volume;
-    fast.pan = fast.sample->panning;
-    fast.key_off = false;
-    fast.fadeout = kFullFade;
-    fast.volume_tick = fast.panning_tick = 0;
-    fast.auto_vibrato_position = 0;
-    const Instrument* instrument = fast.instrument;
-    fast.auto_vibrato_depth = instrument == nullptr || instrument->vibrato_sweep != 0
-                                  ? 0
-                                  : static_cast<uint16_t>(instrument->vibrato_depth << 8);
-    // The tremor starts over: its next tick begins the sounding phase.
-    fast.tremor_on = false;
-    channel.tremor_ticks = 0;
-  }
+  if (cell.sample == 0 || fast.sample == nullptr) return;
+  // The instrument number brings the sample's own volume and place back and, unless it came
+  // with a released key, starts over what follows the note: envelopes, fade and vibrato.
+  channel.volume = fast.sample->volume;
+  fast.pan = fast.sample->panning;
+  if (key_off) return;
+  fast.key_off = fast.fading = false;
+  fast.fadeout = kFullFade;
+  fast.volume_tick = fast.panning_tick = 0;
+  fast.auto_vibrato_position = 0;
+  const Instrument* instrument = fast.instrument;
+  fast.auto_vibrato_depth = instrument == nullptr || instrument->vibrato_sweep != 0
+                                ? 0
+                                : static_cast<uint16_t>(instrument->vibrato_depth << 8);
+  // The tremor and the retrigger count start over: the tremor's next tick begins its sounding
+  // phase.
+  fast.tremor_on = false;
+  channel.tremor_ticks = 0;
+  channel.retrigger_ticks = 0;
+}
+
+// A released key lets the volume envelope go on past its sustain point and starts the fade;
+// without a volume envelope it silences the note at once, and a release the note delay brought
+// does not fade.
+void Sequencer::FastKeyOff(Channel& channel) {
+  Channel::Fast& fast = channel.fast;
+  const bool enveloped = fast.instrument != nullptr && fast.instrument->volume.on;
+  fast.key_off = true;
+  fast.fading = enveloped || tick_ == 0;
+  if (!enveloped) channel.volume = 0;
 }
 
 void Sequencer::FastTrigger(Channel& channel, Voice& voice, int note) {
@@ -185,7 +199,6 @@ void Sequencer::FastTrigger(Channel& channel, Voice& voice, int note) {
   if ((channel.command >> 8) == kOffset) StartAtOffset(channel, voice);
   if ((channel.wave_control & 0x04) == 0) channel.vibrato_position = 0;
   if ((channel.wave_control & 0x40) == 0) channel.tremolo_position = 0;
-  channel.retrigger_ticks = 0;
 }
 
 void Sequencer::FastVolumeColumn(Channel& channel, bool first_tick) {
@@ -296,9 +309,6 @@ void Sequencer::FastRowEffect(Channel& channel, Voice& voice) {
     case kGlobalVolumeSlide:
       if (parameter != 0) fast.global_slide = parameter;
       return;
-    case kKeyOff:
-      if (parameter == 0) FastNote(channel, voice, Cell{0, kNoteOff});
-      return;
     case kEnvelopePosition:
       // The tracker moves the panning envelope too only where the volume envelope has a sustain
       // point.
@@ -313,6 +323,8 @@ void Sequencer::FastRowEffect(Channel& channel, Voice& voice) {
     case kMultiRetrigger:
       if (high != 0) fast.retrigger = static_cast<uint8_t>((high << 4) | (fast.retrigger & 0x0F));
       if (low != 0) fast.retrigger = static_cast<uint8_t>((fast.retrigger & 0xF0) | low);
+      // The row's first tick counts too, unless the volume column holds anything.
+      if (fast.volume_column == 0) FastMultiRetrigger(channel, voice);
       return;
     case kTremor:
       if (parameter != 0) fast.tremor = parameter;
@@ -447,17 +459,13 @@ void Sequencer::FastTick(Channel& channel, Voice& voice) {
       global_volume_ = Slide(global_volume_, fast.global_slide, 64);
       break;
     case kKeyOff:
-      if (tick_ == parameter) FastNote(channel, voice, Cell{0, kNoteOff});
+      if (tick_ == parameter) FastKeyOff(channel);
       break;
     case kPanningSlide:
       fast.pan = Slide(fast.pan, fast.pan_slide, 255);
       break;
     case kMultiRetrigger:
-      if ((fast.retrigger & 0x0F) != 0 && ++channel.retrigger_ticks >= (fast.retrigger & 0x0F)) {
-        channel.retrigger_ticks = 0;
-        channel.volume = Clamp(RetriggerVolume(channel.volume, fast.retrigger >> 4), 0, 64);
-        if (fast.sample != nullptr) StartSample(*fast.sample, 0, voice);
-      }
+      FastMultiRetrigger(channel, voice);
       break;
     case kTremor:
       // The phase's ticks count down, and only a phase that has run out reads the parameter
@@ -514,6 +522,24 @@ void Sequencer::FastTick(Channel& channel, Voice& voice) {
   FastOutput(channel, voice, pitch, volume);
 }
 
+// Rxy: every y ticks the note starts again, its volume changed by x, and the volume column's
+// volume or place, if it holds one, set again.
+void Sequencer::FastMultiRetrigger(Channel& channel, Voice& voice) {
+  Channel::Fast& fast = channel.fast;
+  if ((fast.retrigger & 0x0F) == 0 || ++channel.retrigger_ticks < (fast.retrigger & 0x0F)) return;
+  channel.retrigger_ticks = 0;
+  const int change = fast.retrigger >> 4;
+  const int volume = channel.volume;
+  // The tracker's two thirds are eleven sixteenths.
+  channel.volume = Clamp(
+      change == 6 ? (volume >> 1) + (volume >> 3) + (volume >> 4) : RetriggerVolume(volume, change),
+      0, 64);
+  const int column = fast.volume_column >> 4;
+  if (column >= 0x1 && column <= 0x5) FastVolumeColumn(channel, true);
+  if (column == 0xC) FastVolumeColumn(channel, true);
+  if (fast.sample != nullptr) StartSample(*fast.sample, 0, voice);
+}
+
 // What the voice plays this tick: the channel's volume through the instrument's envelope and
 // fade and the song's global volume, its place moved by the panning envelope, and its pitch
 // bent by the instrument's vibrato.
@@ -524,14 +550,15 @@ void Sequencer::FastOutput(Channel& channel, Voice& voice, int32_t pitch, int vo
   int fade = kFullFade;
   int pan = fast.pan;
   if (instrument != nullptr) {
-    // Without a volume envelope the released key has silenced the note already: no fade.
     if (instrument->volume.on) {
       envelope = EnvelopeValue(instrument->volume, fast.volume_tick);
       AdvanceEnvelope(instrument->volume, fast.key_off, fast.volume_tick);
-      if (fast.key_off) {
-        fast.fadeout = Clamp(fast.fadeout - instrument->fadeout, 0, kFullFade);
-        fade = fast.fadeout;
-      }
+    }
+    // Without a volume envelope the released key silenced the note, but the fade still runs
+    // under any volume set again later.
+    if (fast.fading && (instrument->volume.on || !module_->rules.modplug_written)) {
+      fast.fadeout = Clamp(fast.fadeout - instrument->fadeout, 0, kFullFade);
+      fade = fast.fadeout;
     }
     if (instrument->panning.on) {
       const int place = EnvelopeValue(instrument->panning, fast.panning_tick) - 32;

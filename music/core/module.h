@@ -113,6 +113,10 @@ struct Rules {
   bool square_root_panning = false;
   // Impulse Tracker's tone portamento keeps a memory of its own rather than sharing the slides'.
   bool own_portamento_memory = false;
+  // Saved by ModPlug Tracker or an OpenMPT before 1.27, whose players did not yet follow
+  // FastTracker 2 where these songs differ: their writers heard a released note without a
+  // volume envelope come back unfaded when its volume was set again.
+  bool modplug_written = false;
 };
 
 // One cell of a pattern, unpacked.

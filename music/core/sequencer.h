@@ -108,7 +108,8 @@ class Sequencer {
       uint8_t instrument_number = 0;  // the last one named
       int pan = 128;                  // 0..255
       bool key_off = false;
-      int fadeout = 0;  // 0..32768, while the key is released
+      bool fading = false;  // the released key's fade runs
+      int fadeout = 0;      // 0..32768, while the key is released
       uint16_t volume_tick = 0;
       uint16_t panning_tick = 0;
       uint16_t auto_vibrato_depth = 0;  // grows with the sweep, 256ths
@@ -170,6 +171,8 @@ class Sequencer {
   void FastRow(Channel& channel, Voice& voice, int index);
   void FastNote(Channel& channel, Voice& voice, const Cell& cell);
   void FastTrigger(Channel& channel, Voice& voice, int note);
+  void FastKeyOff(Channel& channel);
+  void FastMultiRetrigger(Channel& channel, Voice& voice);
   void FastVolumeColumn(Channel& channel, bool first_tick);
   void FastRowEffect(Channel& channel, Voice& voice);
   void FastTick(Channel& channel, Voice& voice);

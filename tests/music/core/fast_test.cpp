@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "fast_pitch.h"
+#include "module.h"
 #include "player.h"
 #include "xm_builder.h"
 
@@ -114,6 +115,88 @@ TEST(FastTracker, MiddleCPlaysAtItsTuningOnBothTables) {
     EXPECT_NEAR(FastFrequency(FastNotePeriod(60, 0, linear), linear) / 256.0, 2 * 8363, 4);
     EXPECT_NEAR(FastFrequency(FastShiftPeriod(c4, 12 * 64, linear), linear) / 256.0, 2 * 8363, 4);
     EXPECT_NEAR(FastFrequency(FastNotePeriod(48, 127, linear), linear) / 256.0, 8363 * 1.0587, 20);
+  }
+}
+
+constexpr const char* kFastTrackerSaved = "FastTracker v2.00   ";
+
+// FastTracker 2 tunes in sixteenths of a semitone: the files it saved keep only the finetune's top
+// five bits (rounded down), those of other trackers keep all of them.
+TEST(FastTracker, FilesTheTrackerSavedKeepItsFinetunePrecision) {
+  const struct {
+    const char* tracker;
+    int fine_tune;
+    int played;
+  } kCases[] = {{kFastTrackerSaved, -28, -32},
+                {kFastTrackerSaved, 15, 8},
+                {kFastTrackerSaved, 16, 16},
+                {"OpenMPT 1.22.07.19", -28, -28},
+                {"MilkyTracker 1.02.00", 15, 15}};
+  for (const auto& tuned : kCases) {
+    XmInstrument instrument = Looping();
+    instrument.fine_tune = tuned.fine_tune;
+    const std::vector<uint8_t> file =
+        XmBuilder().Tracker(tuned.tracker).Instrument(1, instrument).Build();
+    Module module;
+    ASSERT_EQ(ParseModule(file.data(), file.size(), &module), LoadError::kNone);
+    EXPECT_EQ(module.instruments[0].samples[0].fine_tune, tuned.played)
+        << tuned.tracker << " " << tuned.fine_tune;
+  }
+}
+
+// A released key silences a note without a volume envelope at once, and starts its fade, which
+// a volume set again afterwards plays under; a release the note delay brings does not fade. Songs
+// ModPlug Tracker and the OpenMPTs before 1.27 saved were written hearing no such fade.
+TEST(FastTracker, AReleasedKeyFadesANoteWithoutAVolumeEnvelope) {
+  const struct {
+    const char* tracker;
+    int release_effect;  // beside the released key
+    bool fades;
+  } kCases[] = {{kFastTrackerSaved, 0, true},      {"velquor tests", 0, true},
+                {kFastTrackerSaved, 0xED3, false}, {"OpenMPT 1.20.00.39", 0, false},
+                {"OpenMPT 1.27.00.00", 0, true},   {"ModPlug Tracker 1.16", 0, false}};
+  for (const auto& release : kCases) {
+    XmInstrument instrument = Looping();
+    instrument.fadeout = 2048;  // sixteen ticks from full to silence
+    const auto loudness = RowLoudness(XmBuilder()
+                                          .Tracker(release.tracker)
+                                          .Instrument(1, instrument)
+                                          .Note(0, 0, 0, XmCell{kXmC4, 1})
+                                          .Note(0, 1, 0,
+                                                XmCell{kXmKeyOff, 0, 0, release.release_effect >> 8,
+                                                       release.release_effect & 0xFF})
+                                          .Note(0, 2, 0, XmCell{0, 0, 0x50})
+                                          .Build(),
+                                      6);
+    EXPECT_GT(loudness[2], 0) << release.tracker << " " << release.release_effect;
+    EXPECT_EQ(loudness[5] == 0, release.fades) << release.tracker << " " << release.release_effect;
+    if (!release.fades) EXPECT_NEAR(loudness[5], loudness[0], loudness[0] * 0.02);
+  }
+}
+
+// Rxy counts the row's first tick as one of its y only when the volume column is empty; its
+// x = 6 takes eleven sixteenths of the volume, as the tracker's shifts did.
+TEST(FastTracker, MultiRetriggerCountsTheFirstTickBesideAnEmptyVolumeColumn) {
+  const struct {
+    int column;
+    int parameter;
+    int retriggered_at;  // the first tick with the new volume
+    int volume;
+  } kCases[] = {{0, 0x13, 2, 63}, {0x90, 0x13, 3, 63}, {0, 0x62, 1, 44}, {0x90, 0x62, 2, 44}};
+  for (const auto& retrigger : kCases) {
+    const std::vector<uint8_t> file =
+        XmBuilder()
+            .Instrument(1, Looping())
+            .Note(0, 0, 0, XmCell{kXmC4, 1, retrigger.column, 27, retrigger.parameter})
+            .Build();
+    Player player;
+    ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+    std::vector<int16_t> tick(2 * 882);
+    for (int at = 0; at <= retrigger.retriggered_at; ++at) {
+      player.Render(tick.data(), 882);
+      EXPECT_EQ(player.Channel(0).volume, at < retrigger.retriggered_at ? 64 : retrigger.volume)
+          << std::hex << retrigger.column << " " << retrigger.parameter << " tick " << at;
+    }
   }
 }
 

@@ -176,16 +176,9 @@ constexpr const char* kXmWaves =
 constexpr const char* kXmPortamento =
     "FT2's tone portamento across a released key or a change of sample (which flags and which "
     "sample's settings the slid note keeps) is not followed";
-constexpr const char* kXmRetrigger =
-    "FT2's Rxy (its count across rows, its first tick beside a volume, note or instrument, the "
-    "fade beside a key-off) is not followed";
 constexpr const char* kXmPitch =
     "FT2's pitch at the edges (the lowest note, glissando, E5x, frequencies wrapping past the top, "
     "ping-pong loop positions) differs";
-constexpr const char* kXmKeyOff =
-    "FT2's released keys beside an instrument number, and its fade of a note without a volume "
-    "envelope, are not followed (fading such notes passes NoteOffFadeNoEnv but fails NoteOffFade, "
-    "whose fadeout the reference does not apply)";
 constexpr const char* kXmGlobalVolume =
     "FT2 applies a global volume change only to channels whose volume changes after it; we apply "
     "it to every channel at once";
@@ -253,9 +246,9 @@ const FormatCase kCases[] = {
     {"xm-quirks/FT2PanLaw.xm", Expect::kMatches, ""},
     {"xm-quirks/FineVol-LinkMem.xm", Expect::kMatches, ""},
     {"xm-quirks/Finetune-Precision.xm", Expect::kLeft,
-     "FT2 drops a finetune's lowest three bits; the reference does so only for files saved by FT2 "
-     "or a later OpenMPT, and doing it everywhere fails several passing rows (Arpeggio and "
-     "TonePortamentoMemory, saved by OpenMPT 1.22 and 1.20, among them)"},
+     "FT2 drops a finetune's lowest three bits, and so do we for the files FT2 saved, as the "
+     "reference does; this case was saved by OpenMPT 1.22, whose songs both play at full "
+     "precision"},
     {"xm-quirks/FreqWraparound.xm", Expect::kLeft, kXmPitch},
     {"xm-quirks/Glissando.xm", Expect::kLeft, kXmPitch},
     {"xm-quirks/GlobalVolume.xm", Expect::kLeft, kXmGlobalVolume},
@@ -265,8 +258,8 @@ const FormatCase kCases[] = {
     {"xm-quirks/NoteOff.xm", Expect::kMatches, ""},
     {"xm-quirks/NoteOff2.xm", Expect::kMatches, ""},
     {"xm-quirks/NoteOffFade.xm", Expect::kMatches, ""},
-    {"xm-quirks/NoteOffFadeNoEnv.xm", Expect::kLeft, kXmKeyOff},
-    {"xm-quirks/NoteOffInstrChange.xm", Expect::kLeft, kXmKeyOff},
+    {"xm-quirks/NoteOffFadeNoEnv.xm", Expect::kMatches, ""},
+    {"xm-quirks/NoteOffInstrChange.xm", Expect::kMatches, ""},
     {"xm-quirks/NoteOffVolume.xm", Expect::kMatches, ""},
     {"xm-quirks/Off-Porta.xm", Expect::kLeft, kXmPortamento},
     {"xm-quirks/OffDelay.xm", Expect::kMatches, ""},
@@ -275,7 +268,7 @@ const FormatCase kCases[] = {
     {"xm-quirks/PanMemory2.xm", Expect::kMatches, ""},
     {"xm-quirks/PanOff.xm", Expect::kMatches, ""},
     {"xm-quirks/PanSlideMem.xm", Expect::kMatches, ""},
-    {"xm-quirks/PanSlideZero.xm", Expect::kLeft, kXmPanning},
+    {"xm-quirks/PanSlideZero.xm", Expect::kMatches, ""},
     {"xm-quirks/PanSustainRelease.xm", Expect::kLeft, kXmPanning},
     {"xm-quirks/PatLoop-Break.xm", Expect::kLeft, kXmPatternLoop},
     {"xm-quirks/PatLoop-Infinite.xm", Expect::kLeft, kXmPatternLoop},
@@ -284,7 +277,7 @@ const FormatCase kCases[] = {
     {"xm-quirks/PatLoop-Overflow.xm", Expect::kMatches, ""},
     {"xm-quirks/PatLoop-Various.xm", Expect::kMatches, ""},
     {"xm-quirks/PatLoop-Weird.xm", Expect::kMatches, ""},
-    {"xm-quirks/PatternDelay-NoteDelay.xm", Expect::kLeft, kXmRowDelays},
+    {"xm-quirks/PatternDelay-NoteDelay.xm", Expect::kMatches, ""},
     {"xm-quirks/PatternDelays.xm", Expect::kLeft,
      "its second pattern uses X6x, ModPlug's fine row delay, which FT2 never had and we do not "
      "play: the rows drift from there"},
@@ -298,13 +291,13 @@ const FormatCase kCases[] = {
     {"xm-quirks/PortaDelay.xm", Expect::kLeft, kXmRowDelays},
     {"xm-quirks/PortaJustStoppedNote.xm", Expect::kMatches, ""},
     {"xm-quirks/PortaResetDirection.xm", Expect::kMatches, ""},
-    {"xm-quirks/RetrigFade.xm", Expect::kLeft, kXmRetrigger},
-    {"xm-quirks/RetrigTick0.xm", Expect::kLeft, kXmRetrigger},
+    {"xm-quirks/RetrigFade.xm", Expect::kMatches, ""},
+    {"xm-quirks/RetrigTick0.xm", Expect::kMatches, ""},
     {"xm-quirks/SampleChange.xm", Expect::kLeft, kXmPortamento},
     {"xm-quirks/SamplePortaInInstrument.xm", Expect::kLeft, kXmPortamento},
     {"xm-quirks/SetEnvPos.xm", Expect::kMatches, ""},
     {"xm-quirks/TonePortamentoMemory.xm", Expect::kMatches, ""},
-    {"xm-quirks/TremoloVibrato.xm", Expect::kLeft, kXmWaves},
+    {"xm-quirks/TremoloVibrato.xm", Expect::kMatches, ""},
     {"xm-quirks/TremoloWaveforms.xm", Expect::kMatches, ""},
     {"xm-quirks/Tremor.xm", Expect::kLeft, kXmWaves},
     {"xm-quirks/TremorInstr.xm", Expect::kLeft, kXmWaves},
@@ -325,12 +318,12 @@ const FormatCase kCases[] = {
     {"xm-quirks/envretrig.xm", Expect::kMatches, ""},
     {"xm-quirks/finetune.xm", Expect::kLeft, kXmPitch},
     {"xm-quirks/key_off.xm", Expect::kMatches, ""},
-    {"xm-quirks/keyoff+instr.xm", Expect::kLeft, kXmKeyOff},
+    {"xm-quirks/keyoff+instr.xm", Expect::kMatches, ""},
     {"xm-quirks/lowest.xm", Expect::kLeft, kXmPitch},
     {"xm-quirks/pathead.xm", Expect::kMatches, ""},
     {"xm-quirks/porta-delay.xm", Expect::kLeft, kXmRowDelays},
     {"xm-quirks/porta-offset.xm", Expect::kMatches, ""},
-    {"xm-quirks/retrig.xm", Expect::kLeft, kXmRetrigger},
+    {"xm-quirks/retrig.xm", Expect::kMatches, ""},
     {"s3m-quirks/AdlibZeroVolumeNote.s3m", Expect::kLeft, kAdlib},
     {"s3m-quirks/AmigaLimits.s3m", Expect::kMatches, ""},
     {"s3m-quirks/FreqLimits.s3m", Expect::kMatches, ""},

@@ -11,6 +11,11 @@ XmBuilder& XmBuilder::Title(const std::string& title) {
   return *this;
 }
 
+XmBuilder& XmBuilder::Tracker(const std::string& tracker) {
+  tracker_ = tracker;
+  return *this;
+}
+
 XmBuilder& XmBuilder::Channels(int count) {
   channels_ = count;
   return *this;
@@ -63,7 +68,7 @@ std::vector<uint8_t> XmBuilder::Build() const {
   AddText(bytes, "Extended Module: ", 17);
   AddText(bytes, title_, 20);
   bytes.push_back(0x1A);
-  AddText(bytes, "velquor tests", 20);
+  AddText(bytes, tracker_, 20);
   AddWord(bytes, 0x0104);
   AddLong(bytes, 276);
   AddWord(bytes, static_cast<int>(orders_.size()));

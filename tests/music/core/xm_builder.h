@@ -48,6 +48,8 @@ struct XmCell {
 class XmBuilder {
  public:
   XmBuilder& Title(const std::string& title);
+  // The name of the tracker that saved the file ("velquor tests" unless said).
+  XmBuilder& Tracker(const std::string& tracker);
   XmBuilder& Channels(int count);
   XmBuilder& Speed(int speed);
   XmBuilder& Tempo(int tempo);
@@ -65,6 +67,7 @@ class XmBuilder {
     XmCell cell;
   };
   std::string title_;
+  std::string tracker_ = "velquor tests";
   int channels_ = 4;
   int speed_ = 6;
   int tempo_ = 125;
