@@ -114,8 +114,10 @@ void Sequencer::FastNote(Channel& channel, Voice& voice, const Cell& cell) {
   if (cell.sample != 0) fast.instrument_number = cell.sample;
   // Beside E90 the cell's note plays as it is, whatever the other columns say.
   const bool retrigger = channel.command == (kExtended << 8 | 0x90);
-  const bool portamento = !retrigger && (effect == kTonePortamento || effect == kPortamentoVolume ||
-                                         (cell.volume >> 4) == 0xF);
+  // A note delay's note starts at its tick as a plain note, whatever portamento is beside it.
+  const bool portamento =
+      !retrigger && tick_ == 0 &&
+      (effect == kTonePortamento || effect == kPortamentoVolume || (cell.volume >> 4) == 0xF);
   // K00 releases the key on the row's first tick, and the tracker then reads no note beside it.
   const bool key_off =
       cell.note == kNoteOff || (!retrigger && !portamento && channel.command == (kKeyOff << 8));
@@ -136,12 +138,13 @@ void Sequencer::FastNote(Channel& channel, Voice& voice, const Cell& cell) {
   } else if (cell.note != 0) {
     FastTrigger(channel, voice, cell.note - 1);
   }
-  if (cell.sample == 0 || fast.sample == nullptr) return;
-  // The instrument number brings the sample's own volume and place back and, unless it came
-  // with a released key, starts over what follows the note: envelopes, fade and vibrato.
-  channel.volume = fast.sample->volume;
-  fast.pan = fast.sample->panning;
-  if (key_off) return;
+  if (fast.sample == nullptr) return;
+  const bool named = cell.sample != 0;
+  if (named) {
+    channel.volume = fast.sample->volume;
+    fast.pan = fast.sample->panning;
+  }
+  if (key_off || (!named && tick_ == 0)) return;
   fast.key_off = fast.fading = false;
   fast.fadeout = kFullFade;
   fast.volume_tick = fast.panning_tick = 0;
@@ -175,6 +178,7 @@ void Sequencer::FastTrigger(Channel& channel, Voice& voice, int note) {
     voice.Stop();
     return;
   }
+  channel.note = static_cast<uint8_t>(note + 1);
   const Instrument& instrument = module_->instruments[number - 1];
   const uint8_t index = instrument.sample_of_note[note];
   if (index >= kInstrumentSamples) {
@@ -187,13 +191,11 @@ void Sequencer::FastTrigger(Channel& channel, Voice& voice, int note) {
   if (real_note < 0 || real_note > kHighestNote) return;
   fast.instrument = &instrument;
   fast.sample = &sample;
-  channel.note = static_cast<uint8_t>(real_note);
   int fine_tune = sample.fine_tune;
   if ((channel.command & 0xFFF0) == (kExtended << 8 | 0x50)) {
     fine_tune = ((channel.command & 0x0F) - 8) * 16;
   }
   channel.pitch = FastNotePeriod(real_note, fine_tune, module_->rules.linear_frequencies);
-  channel.pitch_target = channel.pitch;
   fast.vibrato_offset = 0;
   StartSample(sample, 0, voice);
   if ((channel.command >> 8) == kOffset) StartAtOffset(channel, voice);
@@ -484,8 +486,14 @@ void Sequencer::FastTick(Channel& channel, Voice& voice) {
       } else if (high == 0xC && tick_ == low) {
         channel.volume = 0;
       } else if (high == 0xD && tick_ == low) {
-        FastNote(channel, voice, channel.delayed);
-        FastVolumeColumn(channel, true);
+        // A delay without a note plays the last one again, as if it stood beside the delay.
+        Cell delayed = channel.delayed;
+        if (delayed.note == 0) delayed.note = channel.note;
+        FastNote(channel, voice, delayed);
+        FastColumnVolumeOrPlace(channel);
+        pitch = channel.pitch + fast.vibrato_offset;
+        // The portamento beside the delay rests on the delay's tick.
+        tone_portamentos = 0;
       }
       break;
     default:
@@ -534,10 +542,15 @@ void Sequencer::FastMultiRetrigger(Channel& channel, Voice& voice) {
   channel.volume = Clamp(
       change == 6 ? (volume >> 1) + (volume >> 3) + (volume >> 4) : RetriggerVolume(volume, change),
       0, 64);
-  const int column = fast.volume_column >> 4;
-  if (column >= 0x1 && column <= 0x5) FastVolumeColumn(channel, true);
-  if (column == 0xC) FastVolumeColumn(channel, true);
+  FastColumnVolumeOrPlace(channel);
   if (fast.sample != nullptr) StartSample(*fast.sample, 0, voice);
+}
+
+// What a note's restart (a retrigger or a note delay) takes of the volume column: a volume or a
+// place, and none of its other commands.
+void Sequencer::FastColumnVolumeOrPlace(Channel& channel) {
+  const int column = channel.fast.volume_column >> 4;
+  if ((column >= 0x1 && column <= 0x5) || column == 0xC) FastVolumeColumn(channel, true);
 }
 
 // What the voice plays this tick: the channel's volume through the instrument's envelope and

@@ -173,6 +173,7 @@ class Sequencer {
   void FastTrigger(Channel& channel, Voice& voice, int note);
   void FastKeyOff(Channel& channel);
   void FastMultiRetrigger(Channel& channel, Voice& voice);
+  void FastColumnVolumeOrPlace(Channel& channel);
   void FastVolumeColumn(Channel& channel, bool first_tick);
   void FastRowEffect(Channel& channel, Voice& voice);
   void FastTick(Channel& channel, Voice& voice);

@@ -3,10 +3,12 @@
 // released, volume column slides), measured row by row on the rendered sound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "fast_pitch.h"
 #include "module.h"
+#include "play_ticks.h"
 #include "player.h"
 #include "xm_builder.h"
 
@@ -197,6 +199,76 @@ TEST(FastTracker, MultiRetriggerCountsTheFirstTickBesideAnEmptyVolumeColumn) {
       EXPECT_EQ(player.Channel(0).volume, at < retrigger.retriggered_at ? 64 : retrigger.volume)
           << std::hex << retrigger.column << " " << retrigger.parameter << " tick " << at;
     }
+  }
+}
+
+// How often the left side's wave rises through zero over the tick after `ticks` ticks.
+int RisesInTick(Player& player, int ticks) {
+  AfterTicks(player, ticks);
+  std::vector<int16_t> tick(2 * 882);
+  player.Render(tick.data(), 882);
+  int rises = 0;
+  for (size_t i = 2; i < tick.size(); i += 2) rises += tick[i - 2] < 0 && tick[i] >= 0;
+  return rises;
+}
+
+// A note delay starts its note at its tick as a plain note, even beside a portamento, which
+// neither takes the note as its target nor slides on the delay's tick.
+TEST(FastTracker, ANoteDelayStartsItsNoteAsAPlainNote) {
+  const int c6 = kXmC4 + 24;
+  const int c7 = kXmC4 + 36;
+  const struct {
+    const char* what;
+    XmCell before;  // the row before the delay's
+    XmCell delayed;
+  } kCases[] = {
+      {"no slide before", XmCell{}, XmCell{c7, 1, 0xF1, 0xE, 0xD2}},
+      {"a fast slide down before", XmCell{kXmC4, 0, 0, 0x3, 0xFF}, XmCell{c7, 1, 0xF0, 0xE, 0xD2}},
+  };
+  for (const auto& delay : kCases) {
+    const std::vector<uint8_t> file = XmBuilder()
+                                          .Instrument(1, Looping())
+                                          .Note(0, 0, 0, XmCell{c6, 1})
+                                          .Note(0, 1, 0, delay.before)
+                                          .Note(0, 2, 0, delay.delayed)
+                                          .Build();
+    Player player;
+    ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+    const int lower = RisesInTick(player, 3);
+    EXPECT_GE(lower, 6) << delay.what;
+    // Rows 0 and 1 have gone by, and two ticks of row 2: the delay's tick sounds an octave up.
+    EXPECT_NEAR(RisesInTick(player, 2 * 6 + 2 - 4), 2 * lower, 1) << delay.what;
+  }
+}
+
+// The tick a note delay names starts the instrument's envelope over, with or without an
+// instrument number, and without a note it plays the last note again; a note on its own keeps
+// the envelope where it is.
+TEST(FastTracker, ANoteDelayStartsTheEnvelopeOverEvenWithoutANote) {
+  XmInstrument instrument{.length = 200};  // over before the next row
+  instrument.volume_envelope = {{0, 64}, {6, 0}};
+  const struct {
+    XmCell cell;
+    int volume;  // on the delay's tick, and sounding there
+  } kCases[] = {{XmCell{0, 0, 0, 0xE, 0xD3}, 64},
+                {XmCell{kXmC4, 0, 0, 0xE, 0xD3}, 64},
+                {XmCell{0, 1, 0, 0xE, 0xD3}, 64},
+                {XmCell{kXmC4}, 0}};
+  for (const auto& delay : kCases) {
+    const std::vector<uint8_t> file = XmBuilder()
+                                          .Instrument(1, instrument)
+                                          .Note(0, 0, 0, XmCell{kXmC4, 1})
+                                          .Note(0, 1, 0, delay.cell)
+                                          .Build();
+    Player player;
+    ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+    AfterTicks(player, 9);
+    std::vector<int16_t> tick(2 * 882);
+    player.Render(tick.data(), 882);
+    EXPECT_EQ(player.Channel(0).volume, delay.volume)
+        << delay.cell.note << " " << delay.cell.instrument << " " << delay.cell.parameter;
+    EXPECT_EQ(*std::max_element(tick.begin(), tick.end()) > 0, delay.volume > 0)
+        << delay.cell.note << " " << delay.cell.instrument << " " << delay.cell.parameter;
   }
 }
 

@@ -163,10 +163,6 @@ constexpr const char* kXmPatternLoop =
     "the reference ends the song only at a row that comes back with the same loop counts; we end "
     "it at a row played before (unless a loop took it back) and so stop a loop beside a break "
     "early and an endless loop never";
-constexpr const char* kXmRowDelays =
-    "FT2's note delay beside a row delay or a portamento (replayed on each repeat, the "
-    "portamento's "
-    "old parameter, the rogue delay of a row without a note) is not followed";
 constexpr const char* kXmPanning =
     "FT2's panning beside its notes (the sample's place taken back with every note, the volume "
     "column's slide left by 0, the pan envelope's sustain at a release) is not followed";
@@ -288,13 +284,15 @@ const FormatCase kCases[] = {
      "moves and its envelope's small ripple does not follow the reference's"},
     {"xm-quirks/Porta-LinkMem_old.xm", Expect::kMatches, ""},
     {"xm-quirks/Porta-Pickup.xm", Expect::kMatches, ""},
-    {"xm-quirks/PortaDelay.xm", Expect::kLeft, kXmRowDelays},
+    {"xm-quirks/PortaDelay.xm", Expect::kLeft,
+     "the left side alone follows the reference's (0.98), but the sum's loudness is its beating "
+     "against the right side's recording, which does not follow (0.52)"},
     {"xm-quirks/PortaJustStoppedNote.xm", Expect::kMatches, ""},
     {"xm-quirks/PortaResetDirection.xm", Expect::kMatches, ""},
     {"xm-quirks/RetrigFade.xm", Expect::kMatches, ""},
     {"xm-quirks/RetrigTick0.xm", Expect::kMatches, ""},
     {"xm-quirks/SampleChange.xm", Expect::kLeft, kXmPortamento},
-    {"xm-quirks/SamplePortaInInstrument.xm", Expect::kLeft, kXmPortamento},
+    {"xm-quirks/SamplePortaInInstrument.xm", Expect::kMatches, ""},
     {"xm-quirks/SetEnvPos.xm", Expect::kMatches, ""},
     {"xm-quirks/TonePortamentoMemory.xm", Expect::kMatches, ""},
     {"xm-quirks/TremoloVibrato.xm", Expect::kMatches, ""},
@@ -312,7 +310,7 @@ const FormatCase kCases[] = {
      "of the song differs"},
     {"xm-quirks/VolColDelay.xm", Expect::kMatches, ""},
     {"xm-quirks/delay1.xm", Expect::kMatches, ""},
-    {"xm-quirks/delay2.xm", Expect::kLeft, kXmRowDelays},
+    {"xm-quirks/delay2.xm", Expect::kMatches, ""},
     {"xm-quirks/delay3.xm", Expect::kMatches, ""},
     {"xm-quirks/delaycut.xm", Expect::kMatches, ""},
     {"xm-quirks/envretrig.xm", Expect::kMatches, ""},
@@ -321,7 +319,7 @@ const FormatCase kCases[] = {
     {"xm-quirks/keyoff+instr.xm", Expect::kMatches, ""},
     {"xm-quirks/lowest.xm", Expect::kLeft, kXmPitch},
     {"xm-quirks/pathead.xm", Expect::kMatches, ""},
-    {"xm-quirks/porta-delay.xm", Expect::kLeft, kXmRowDelays},
+    {"xm-quirks/porta-delay.xm", Expect::kMatches, ""},
     {"xm-quirks/porta-offset.xm", Expect::kMatches, ""},
     {"xm-quirks/retrig.xm", Expect::kMatches, ""},
     {"s3m-quirks/AdlibZeroVolumeNote.s3m", Expect::kLeft, kAdlib},
