@@ -113,6 +113,9 @@ struct Rules {
   bool square_root_panning = false;
   // Impulse Tracker's tone portamento keeps a memory of its own rather than sharing the slides'.
   bool own_portamento_memory = false;
+  // A tick lasts the whole frames the tempo gives, the fraction dropped, as FastTracker 2's mixer
+  // counted them; otherwise the fraction is carried on to the next tick.
+  bool whole_frame_ticks = false;
   // Saved by ModPlug Tracker or an OpenMPT before 1.27, whose players did not yet follow
   // FastTracker 2 where these songs differ: their writers heard a released note without a
   // volume envelope come back unfaded when its volume was set again.

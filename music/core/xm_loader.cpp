@@ -304,6 +304,7 @@ struct Loader {
     rules.loop_row_carries = true;
     rules.ends_past_last_order = false;
     rules.square_root_panning = true;
+    rules.whole_frame_ticks = true;
     rules.modplug_written = ModPlugWritten(data + kTrackerNameAt);
     rules.linear_frequencies = (Word(data + 74) & 1) != 0;
     const uint32_t speed = Word(data + 76);

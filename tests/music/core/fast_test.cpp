@@ -330,6 +330,20 @@ TEST(FastTracker, PatternsKeepTheirOwnLength) {
   EXPECT_FALSE(player.SetPosition(Position{0, 16}));
 }
 
+// FastTracker 2 counted each tick in whole frames of its mixer: at tempo 130 a tick is 848
+// frames, not 848.08, and the fractions add up to nothing.
+TEST(FastTracker, TicksLastWholeFrames) {
+  const std::vector<uint8_t> file =
+      XmBuilder().Tempo(130).Orders(std::vector<int>(10, 0)).Instrument(1, Looping()).Build();
+  Player player;
+  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  EXPECT_EQ(player.LengthInFrames(), 10 * 64 * 6 * 848);
+  std::vector<int16_t> out(2 * 4096);
+  size_t rendered = 0;
+  while (const size_t frames = player.Render(out.data(), 4096)) rendered += frames;
+  EXPECT_EQ(rendered, 10 * 64 * 6 * 848);
+}
+
 // More rows than a ProTracker song can hold are measured whole.
 TEST(FastTracker, LongSongsAreMeasuredWhole) {
   const std::vector<uint8_t> file =

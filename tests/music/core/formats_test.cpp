@@ -533,9 +533,7 @@ const FormatCase kCases[] = {
     {"format-oddities/play_xm_vol_env_clamp.xm", Expect::kMatches, ""},
     {"other-formats-songs/4th_Symmetriad.it", Expect::kLeft, kItSongs},
     {"other-formats-songs/Fight2.it", Expect::kLeft, kItSongs},
-    {"other-formats-songs/dontyou.xm", Expect::kLeft,
-     "loudness correlates 0.83 with the reference, under the 0.9 asked; rows and length agree, "
-     "and the cause is not yet found"},
+    {"other-formats-songs/dontyou.xm", Expect::kMatches, ""},
     {"other-formats-songs/fall1.mtm", Expect::kMatches, ""},
     {"other-formats-songs/inside_out.s3m", Expect::kMatches, ""},
     {"other-formats-songs/mm2flash.s3m", Expect::kLeft,
