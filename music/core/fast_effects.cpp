@@ -80,6 +80,14 @@ int VibratoOffset(uint8_t wave_control, uint8_t position, uint8_t depth) {
   return position < 128 ? bend : -bend;
 }
 
+// Sets a channel's volume and the output's with it, which a tremor or tremolo may have left
+// elsewhere.
+template <typename FastChannel>
+void SetVolume(FastChannel& channel, int volume) {
+  channel.volume = volume;
+  channel.fast.held_volume = -1;
+}
+
 bool IsVibrato(uint8_t effect) {
   return effect == kVibrato || effect == kVibratoVolume;
 }
@@ -105,7 +113,7 @@ void Sequencer::FastRow(Channel& channel, Voice& voice, int index) {
     channel.fast.vibrato_offset =
         VibratoOffset(channel.wave_control, channel.vibrato_position, channel.fast.vibrato_depth);
   }
-  FastOutput(channel, voice, channel.pitch + channel.fast.vibrato_offset, channel.volume);
+  FastOutput(channel, voice, channel.pitch + channel.fast.vibrato_offset);
 }
 
 void Sequencer::FastNote(Channel& channel, Voice& voice, const Cell& cell) {
@@ -141,7 +149,7 @@ void Sequencer::FastNote(Channel& channel, Voice& voice, const Cell& cell) {
   if (fast.sample == nullptr) return;
   const bool named = cell.sample != 0;
   if (named) {
-    channel.volume = fast.sample->volume;
+    SetVolume(channel, fast.sample->volume);
     fast.pan = fast.sample->panning;
   }
   if (key_off || (!named && tick_ == 0)) return;
@@ -168,7 +176,7 @@ void Sequencer::FastKeyOff(Channel& channel) {
   const bool enveloped = fast.instrument != nullptr && fast.instrument->volume.on;
   fast.key_off = true;
   fast.fading = enveloped || tick_ == 0;
-  if (!enveloped) channel.volume = 0;
+  if (!enveloped) SetVolume(channel, 0);
 }
 
 void Sequencer::FastTrigger(Channel& channel, Voice& voice, int note) {
@@ -212,19 +220,19 @@ void Sequencer::FastVolumeColumn(Channel& channel, bool first_tick) {
     case 0x3:
     case 0x4:
     case 0x5:
-      if (first_tick) channel.volume = Clamp(fast.volume_column - 0x10, 0, 64);
+      if (first_tick) SetVolume(channel, Clamp(fast.volume_column - 0x10, 0, 64));
       return;
     case 0x6:
-      if (!first_tick) channel.volume = Clamp(channel.volume - value, 0, 64);
+      if (!first_tick) SetVolume(channel, Clamp(channel.volume - value, 0, 64));
       return;
     case 0x7:
-      if (!first_tick) channel.volume = Clamp(channel.volume + value, 0, 64);
+      if (!first_tick) SetVolume(channel, Clamp(channel.volume + value, 0, 64));
       return;
     case 0x8:
-      if (first_tick) channel.volume = Clamp(channel.volume - value, 0, 64);
+      if (first_tick) SetVolume(channel, Clamp(channel.volume - value, 0, 64));
       return;
     case 0x9:
-      if (first_tick) channel.volume = Clamp(channel.volume + value, 0, 64);
+      if (first_tick) SetVolume(channel, Clamp(channel.volume + value, 0, 64));
       return;
     case 0xA:
       if (first_tick) fast.vibrato_speed = static_cast<uint8_t>(value << 2);
@@ -291,7 +299,7 @@ void Sequencer::FastRowEffect(Channel& channel, Voice& voice) {
       position_jump_ = true;
       return;
     case kVolume:
-      channel.volume = parameter > 64 ? 64 : parameter;
+      SetVolume(channel, parameter > 64 ? 64 : parameter);
       return;
     case kBreak:
       break_row_ = high * 10 + low;
@@ -373,14 +381,14 @@ void Sequencer::FastRowEffect(Channel& channel, Voice& voice) {
       return;
     case 0xA:
       if (low != 0) fast.fine_volume_up = static_cast<uint8_t>(low);
-      channel.volume = Clamp(channel.volume + fast.fine_volume_up, 0, 64);
+      SetVolume(channel, Clamp(channel.volume + fast.fine_volume_up, 0, 64));
       return;
     case 0xB:
       if (low != 0) fast.fine_volume_down = static_cast<uint8_t>(low);
-      channel.volume = Clamp(channel.volume - fast.fine_volume_down, 0, 64);
+      SetVolume(channel, Clamp(channel.volume - fast.fine_volume_down, 0, 64));
       return;
     case 0xC:
-      if (low == 0) channel.volume = 0;
+      if (low == 0) SetVolume(channel, 0);
       return;
     case 0xE:
       // The rightmost channel's row delay is the row's, even EE0, which asks for none.
@@ -399,7 +407,6 @@ void Sequencer::FastTick(Channel& channel, Voice& voice) {
   FastVolumeColumn(channel, false);
   const bool linear = module_->rules.linear_frequencies;
   int32_t pitch = channel.pitch + fast.vibrato_offset;
-  int volume = channel.volume;
   bool vibrato = (fast.volume_column >> 4) == 0xB;
   int tone_portamentos = (fast.volume_column >> 4) == 0xF;
   const uint8_t effect = channel.command >> 8;
@@ -437,11 +444,11 @@ void Sequencer::FastTick(Channel& channel, Voice& voice) {
       break;
     case kPortamentoVolume:
       ++tone_portamentos;
-      channel.volume = Slide(channel.volume, fast.volume_slide, 64);
+      SetVolume(channel, Slide(channel.volume, fast.volume_slide, 64));
       break;
     case kVibratoVolume:
       vibrato = true;
-      channel.volume = Slide(channel.volume, fast.volume_slide, 64);
+      SetVolume(channel, Slide(channel.volume, fast.volume_slide, 64));
       break;
     case kTremolo: {
       // The tremolo's ramp follows the vibrato's position, as on ProTracker.
@@ -449,13 +456,14 @@ void Sequencer::FastTick(Channel& channel, Voice& voice) {
           WaveValue(channel.wave_control >> 4, channel.tremolo_position, channel.vibrato_position) *
               fast.tremolo_depth >>
           6;
-      volume = Clamp(channel.volume + (channel.tremolo_position < 128 ? depth : -depth), 0, 64);
+      fast.held_volume =
+          Clamp(channel.volume + (channel.tremolo_position < 128 ? depth : -depth), 0, 64);
       channel.tremolo_position =
           static_cast<uint8_t>(channel.tremolo_position + fast.tremolo_speed);
       break;
     }
     case kVolumeSlide:
-      channel.volume = Slide(channel.volume, fast.volume_slide, 64);
+      SetVolume(channel, Slide(channel.volume, fast.volume_slide, 64));
       break;
     case kGlobalVolumeSlide:
       global_volume_ = Slide(global_volume_, fast.global_slide, 64);
@@ -478,13 +486,13 @@ void Sequencer::FastTick(Channel& channel, Voice& voice) {
             static_cast<uint8_t>((fast.tremor_on ? fast.tremor >> 4 : fast.tremor & 0x0F) + 1);
       }
       --channel.tremor_ticks;
-      if (!fast.tremor_on) volume = 0;
+      fast.held_volume = fast.tremor_on ? -1 : 0;
       break;
     case kExtended:
       if (high == 0x9 && low != 0 && tick_ % low == 0 && fast.sample != nullptr) {
         StartSample(*fast.sample, 0, voice);
       } else if (high == 0xC && tick_ == low) {
-        channel.volume = 0;
+        SetVolume(channel, 0);
       } else if (high == 0xD && tick_ == low) {
         // A delay without a note plays the last one again, as if it stood beside the delay.
         Cell delayed = channel.delayed;
@@ -524,10 +532,7 @@ void Sequencer::FastTick(Channel& channel, Voice& voice) {
     pitch = channel.pitch + fast.vibrato_offset;
     channel.vibrato_position = static_cast<uint8_t>(channel.vibrato_position + fast.vibrato_speed);
   }
-  if ((channel.command >> 8) != kTremolo && (channel.command >> 8) != kTremor) {
-    volume = channel.volume;
-  }
-  FastOutput(channel, voice, pitch, volume);
+  FastOutput(channel, voice, pitch);
 }
 
 // Rxy: every y ticks the note starts again, its volume changed by x, and the volume column's
@@ -539,9 +544,9 @@ void Sequencer::FastMultiRetrigger(Channel& channel, Voice& voice) {
   const int change = fast.retrigger >> 4;
   const int volume = channel.volume;
   // The tracker's two thirds are eleven sixteenths.
-  channel.volume = Clamp(
-      change == 6 ? (volume >> 1) + (volume >> 3) + (volume >> 4) : RetriggerVolume(volume, change),
-      0, 64);
+  SetVolume(channel, Clamp(change == 6 ? (volume >> 1) + (volume >> 3) + (volume >> 4)
+                                       : RetriggerVolume(volume, change),
+                           0, 64));
   FastColumnVolumeOrPlace(channel);
   if (fast.sample != nullptr) StartSample(*fast.sample, 0, voice);
 }
@@ -556,7 +561,7 @@ void Sequencer::FastColumnVolumeOrPlace(Channel& channel) {
 // What the voice plays this tick: the channel's volume through the instrument's envelope and
 // fade and the song's global volume, its place moved by the panning envelope, and its pitch
 // bent by the instrument's vibrato.
-void Sequencer::FastOutput(Channel& channel, Voice& voice, int32_t pitch, int volume) {
+void Sequencer::FastOutput(Channel& channel, Voice& voice, int32_t pitch) {
   Channel::Fast& fast = channel.fast;
   const Instrument* instrument = fast.instrument;
   int envelope = 64;
@@ -593,6 +598,8 @@ void Sequencer::FastOutput(Channel& channel, Voice& voice, int32_t pitch, int vo
           static_cast<uint8_t>(fast.auto_vibrato_position + instrument->vibrato_rate);
     }
   }
+  // A tremor or a tremolo holds the output's volume where it left it until a volume is set.
+  const int volume = fast.held_volume < 0 ? channel.volume : fast.held_volume;
   const int64_t loudness =
       int64_t{Clamp(volume, 0, 64)} * envelope * fade / kFullFade * global_volume_ / (64 * 64);
   voice.volume = static_cast<uint8_t>(loudness);

@@ -121,6 +121,8 @@ class Sequencer {
       uint8_t global_slide = 0, pan_slide = 0, retrigger = 0, tremor = 0;
       uint8_t vibrato_speed = 0, vibrato_depth = 0, tremolo_speed = 0, tremolo_depth = 0;
       bool tremor_on = false;
+      // The volume a tremor or tremolo left the output at, until a volume is set (-1: none).
+      int held_volume = -1;
       // How far the vibrato bent the pitch last: the tracker plays the bent pitch on until a
       // slide, a note or the end of an effect-column vibrato sets it again.
       int vibrato_offset = 0;
@@ -177,7 +179,7 @@ class Sequencer {
   void FastVolumeColumn(Channel& channel, bool first_tick);
   void FastRowEffect(Channel& channel, Voice& voice);
   void FastTick(Channel& channel, Voice& voice);
-  void FastOutput(Channel& channel, Voice& voice, int32_t pitch, int volume);
+  void FastOutput(Channel& channel, Voice& voice, int32_t pitch);
   void ChannelTick(int index, Voice* voices);
   int FirstPlayedOrderFrom(int order) const;
   void SampleOffset(Channel& channel);

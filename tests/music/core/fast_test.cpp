@@ -272,6 +272,25 @@ TEST(FastTracker, ANoteDelayStartsTheEnvelopeOverEvenWithoutANote) {
   }
 }
 
+// A tremor or a tremolo leaves the output's volume where its row ended until a volume is set:
+// the row after a tremor that ended silent stays silent.
+TEST(FastTracker, TremorAndTremoloHoldTheVolumeTheyLeft) {
+  const struct { int effect, parameter; } kCases[] = {{29, 0x01}, {0x7, 0x48}};
+  for (const auto& wave : kCases) {
+    const std::vector<int> volumes =
+        VolumesAfterRows(XmBuilder()
+                             .Instrument(1, Looping())
+                             .Note(0, 0, 0, XmCell{kXmC4, 1, 0x30, wave.effect, wave.parameter})
+                             .Note(0, 2, 0, XmCell{0, 0, 0, 0xC, 40})
+                             .Build(),
+                         3, 6);
+    ASSERT_EQ(volumes.size(), 3u);
+    EXPECT_NE(volumes[0], 32) << wave.effect;
+    EXPECT_EQ(volumes[1], volumes[0]) << wave.effect;
+    EXPECT_EQ(volumes[2], 40) << wave.effect;
+  }
+}
+
 TEST(FastTracker, PingPongAndSixteenBitSamplesPlay) {
   for (const bool sixteen_bit : {false, true}) {
     XmInstrument instrument{.length = 100, .loop_start = 20, .loop_length = 80};

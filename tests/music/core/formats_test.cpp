@@ -166,9 +166,6 @@ constexpr const char* kXmPatternLoop =
 constexpr const char* kXmPanning =
     "FT2's panning beside its notes (the sample's place taken back with every note, the volume "
     "column's slide left by 0, the pan envelope's sustain at a release) is not followed";
-constexpr const char* kXmWaves =
-    "FT2 keeps a tremor's silence after the tremor's row, until the volume is set again; we "
-    "sound the next row (and the tremolo's ramp beside a vibrato still differs)";
 constexpr const char* kXmPortamento =
     "FT2's tone portamento across a released key or a change of sample (which flags and which "
     "sample's settings the slid note keeps) is not followed";
@@ -297,8 +294,8 @@ const FormatCase kCases[] = {
     {"xm-quirks/TonePortamentoMemory.xm", Expect::kMatches, ""},
     {"xm-quirks/TremoloVibrato.xm", Expect::kMatches, ""},
     {"xm-quirks/TremoloWaveforms.xm", Expect::kMatches, ""},
-    {"xm-quirks/Tremor.xm", Expect::kLeft, kXmWaves},
-    {"xm-quirks/TremorInstr.xm", Expect::kLeft, kXmWaves},
+    {"xm-quirks/Tremor.xm", Expect::kMatches, ""},
+    {"xm-quirks/TremorInstr.xm", Expect::kMatches, ""},
     {"xm-quirks/TremorRecover.xm", Expect::kMatches, ""},
     {"xm-quirks/VibratoCombinations.xm", Expect::kLeft,
      "the pitch follows the reference's tick by tick, but the left side's tone is steady and the "
