@@ -146,14 +146,17 @@ void Sequencer::FastNote(Channel& channel, Voice& voice, const Cell& cell) {
   } else if (cell.note != 0) {
     FastTrigger(channel, voice, cell.note - 1);
   }
-  if (fast.sample == nullptr) return;
+  // The instrument number brings back the volume and place of the sample that played last, or,
+  // before any has played, full volume in the middle.
   const bool named = cell.sample != 0;
   if (named) {
-    SetVolume(channel, fast.sample->volume);
-    fast.pan = fast.sample->panning;
+    SetVolume(channel, fast.sample == nullptr ? 64 : fast.sample->volume);
+    fast.pan = fast.sample == nullptr ? 128 : fast.sample->panning;
   }
-  if (key_off || (!named && tick_ == 0)) return;
-  fast.key_off = fast.fading = false;
+  // Unless it came with a released key, the instrument number (and a note delay's tick, with or
+  // without one) starts over what follows the note: envelopes, fade and vibrato.
+  if (fast.sample == nullptr || key_off || (!named && tick_ == 0)) return;
+  fast.key_off = fast.fading = fast.panning_held = false;
   fast.fadeout = kFullFade;
   fast.volume_tick = fast.panning_tick = 0;
   fast.auto_vibrato_position = 0;
@@ -579,8 +582,13 @@ void Sequencer::FastOutput(Channel& channel, Voice& voice, int32_t pitch) {
       fade = fast.fadeout;
     }
     if (instrument->panning.on) {
-      const int place = EnvelopeValue(instrument->panning, fast.panning_tick) - 32;
-      AdvanceEnvelope(instrument->panning, fast.key_off, fast.panning_tick);
+      const Envelope& panning = instrument->panning;
+      const int place = EnvelopeValue(panning, fast.panning_tick) - 32;
+      // The tracker never lets go of a panning envelope that reached its sustain point while the
+      // key was down: its release moved only the volume envelope's cursor on.
+      fast.panning_held |=
+          !fast.key_off && panning.sustained && fast.panning_tick == panning.ticks[panning.sustain];
+      AdvanceEnvelope(panning, fast.key_off && !fast.panning_held, fast.panning_tick);
       pan += place * (128 - (pan < 128 ? 128 - pan : pan - 128)) / 32;
     }
     if (instrument->vibrato_depth != 0) {

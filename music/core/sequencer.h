@@ -112,6 +112,7 @@ class Sequencer {
       int fadeout = 0;      // 0..32768, while the key is released
       uint16_t volume_tick = 0;
       uint16_t panning_tick = 0;
+      bool panning_held = false;        // at the panning envelope's sustain point for good
       uint16_t auto_vibrato_depth = 0;  // grows with the sweep, 256ths
       uint8_t auto_vibrato_position = 0;
       uint8_t volume_column = 0;

@@ -291,6 +291,48 @@ TEST(FastTracker, TremorAndTremoloHoldTheVolumeTheyLeft) {
   }
 }
 
+// An instrument number before any note has played brings full volume and the middle: the note
+// that follows without one sounds at once.
+TEST(FastTracker, AnInstrumentBeforeAnyNoteBringsFullVolume) {
+  const std::vector<int> volumes = VolumesAfterRows(XmBuilder()
+                                                        .Instrument(1, Looping())
+                                                        .Note(0, 0, 0, XmCell{0, 1})
+                                                        .Note(0, 1, 0, XmCell{kXmC4})
+                                                        .Build(),
+                                                    2, 6);
+  ASSERT_EQ(volumes.size(), 2u);
+  EXPECT_EQ(volumes[1], 64);
+}
+
+// A panning envelope that reached its sustain point while the key was down stays there after
+// the release; released on the very tick it gets there, it goes on.
+TEST(FastTracker, APanningEnvelopeHeldAtItsSustainPointStaysThere) {
+  XmInstrument instrument = Looping();
+  instrument.panning_envelope = {{0, 32}, {6, 0}, {9, 64}, {10, 64}};
+  instrument.panning_sustain = 1;                   // hard left, six ticks (one row) in
+  instrument.volume_envelope = {{0, 64}, {1, 64}};  // so that the release does not silence it
+  const struct {
+    int release_row;
+    bool right;  // where the note sounds two rows later
+  } kCases[] = {{1, true}, {2, false}};
+  for (const auto& release : kCases) {
+    const std::vector<uint8_t> file = XmBuilder()
+                                          .Instrument(1, instrument)
+                                          .Note(0, 0, 0, XmCell{kXmC4, 1})
+                                          .Note(0, release.release_row, 0, XmCell{kXmKeyOff})
+                                          .Build();
+    Player player;
+    ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+    std::vector<int16_t> out(2 * kRowFrames);
+    for (int row = 0; row <= release.release_row + 2; ++row) player.Render(out.data(), kRowFrames);
+    double sides[2] = {};
+    for (size_t i = 0; i < out.size(); ++i) sides[i % 2] += std::abs(out[i]);
+    // 255, the far right, leaves a sixteenth on the left.
+    EXPECT_LT(sides[release.right ? 0 : 1], sides[release.right ? 1 : 0] / 10)
+        << release.release_row;
+  }
+}
+
 TEST(FastTracker, PingPongAndSixteenBitSamplesPlay) {
   for (const bool sixteen_bit : {false, true}) {
     XmInstrument instrument{.length = 100, .loop_start = 20, .loop_length = 80};

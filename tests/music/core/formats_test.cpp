@@ -163,9 +163,6 @@ constexpr const char* kXmPatternLoop =
     "the reference ends the song only at a row that comes back with the same loop counts; we end "
     "it at a row played before (unless a loop took it back) and so stop a loop beside a break "
     "early and an endless loop never";
-constexpr const char* kXmPanning =
-    "FT2's panning beside its notes (the sample's place taken back with every note, the volume "
-    "column's slide left by 0, the pan envelope's sustain at a release) is not followed";
 constexpr const char* kXmPortamento =
     "FT2's tone portamento across a released key or a change of sample (which flags and which "
     "sample's settings the slid note keeps) is not followed";
@@ -257,12 +254,15 @@ const FormatCase kCases[] = {
     {"xm-quirks/Off-Porta.xm", Expect::kLeft, kXmPortamento},
     {"xm-quirks/OffDelay.xm", Expect::kMatches, ""},
     {"xm-quirks/OffsetRange.xm", Expect::kMatches, ""},
-    {"xm-quirks/PanMemory.xm", Expect::kLeft, kXmPanning},
+    {"xm-quirks/PanMemory.xm", Expect::kMatches, ""},
     {"xm-quirks/PanMemory2.xm", Expect::kMatches, ""},
     {"xm-quirks/PanOff.xm", Expect::kMatches, ""},
     {"xm-quirks/PanSlideMem.xm", Expect::kMatches, ""},
     {"xm-quirks/PanSlideZero.xm", Expect::kMatches, ""},
-    {"xm-quirks/PanSustainRelease.xm", Expect::kLeft, kXmPanning},
+    {"xm-quirks/PanSustainRelease.xm", Expect::kQuiet,
+     "played as FT2 did (a panning envelope held at its sustain point before the key's release "
+     "stays there), the two channels cancel; the reference leaves a click of one 20 ms window at "
+     "each change of place, where it moves the envelope's place and the volume column's apart"},
     {"xm-quirks/PatLoop-Break.xm", Expect::kLeft, kXmPatternLoop},
     {"xm-quirks/PatLoop-Infinite.xm", Expect::kLeft, kXmPatternLoop},
     {"xm-quirks/PatLoop-Jumps.xm", Expect::kLeft, kXmPatternLoop},

@@ -29,8 +29,10 @@ struct XmInstrument {
   int fine_tune = 0;
   int relative_note = 0;
   int panning = 128;
-  std::vector<XmEnvelopePoint> volume_envelope;  // empty: off
-  int sustain = -1;                              // a point, or -1 for none
+  std::vector<XmEnvelopePoint> volume_envelope;   // empty: off
+  int sustain = -1;                               // a point, or -1 for none
+  std::vector<XmEnvelopePoint> panning_envelope;  // 32 is the middle; empty: off
+  int panning_sustain = -1;
   int fadeout = 0;
   int vibrato_depth = 0;
   int vibrato_rate = 0;
