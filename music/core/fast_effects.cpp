@@ -138,7 +138,7 @@ void Sequencer::FastNote(Channel& channel, Voice& voice, const Cell& cell) {
         fast.sample == nullptr || cell.note == 0 ? -1 : cell.note - 1 + fast.sample->relative_note;
     if (note >= 0 && note <= kHighestNote) {
       channel.pitch_target =
-          FastNotePeriod(note, fast.sample->fine_tune, module_->rules.linear_frequencies);
+          FastNotePeriod(note, fast.fine_tune, module_->rules.linear_frequencies);
       fast.porta_direction = channel.pitch_target > channel.pitch   ? kPortaToLower
                              : channel.pitch_target < channel.pitch ? kPortaToHigher
                                                                     : kPortaStill;
@@ -202,11 +202,11 @@ void Sequencer::FastTrigger(Channel& channel, Voice& voice, int note) {
   if (real_note < 0 || real_note > kHighestNote) return;
   fast.instrument = &instrument;
   fast.sample = &sample;
-  int fine_tune = sample.fine_tune;
-  if ((channel.command & 0xFFF0) == (kExtended << 8 | 0x50)) {
-    fine_tune = ((channel.command & 0x0F) - 8) * 16;
-  }
-  channel.pitch = FastNotePeriod(real_note, fine_tune, module_->rules.linear_frequencies);
+  // E5x beside the note sets its finetune, which the portamento and arpeggio that follow keep.
+  fast.fine_tune = (channel.command & 0xFFF0) == (kExtended << 8 | 0x50)
+                       ? ((channel.command & 0x0F) - 8) * 16
+                       : sample.fine_tune;
+  channel.pitch = FastNotePeriod(real_note, fast.fine_tune, module_->rules.linear_frequencies);
   fast.vibrato_offset = 0;
   StartSample(sample, 0, voice);
   if ((channel.command >> 8) == kOffset) StartAtOffset(channel, voice);
@@ -421,8 +421,7 @@ void Sequencer::FastTick(Channel& channel, Voice& voice) {
       const int count = speed_ - tick_;
       const int step = count < 16 ? count % 3 : count == 16 ? 0 : 2;
       if (parameter != 0 && step != 0) {
-        const int fine_tune = fast.sample == nullptr ? 0 : fast.sample->fine_tune;
-        pitch = FastArpeggioPeriod(channel.pitch, step == 1 ? high : low, fine_tune, linear);
+        pitch = FastArpeggioPeriod(channel.pitch, step == 1 ? high : low, fast.fine_tune, linear);
         fast.vibrato_offset = 0;
       }
       break;

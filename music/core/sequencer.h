@@ -106,6 +106,7 @@ class Sequencer {
       const Instrument* instrument = nullptr;  // of the note playing
       const Sample* sample = nullptr;
       uint8_t instrument_number = 0;  // the last one named
+      int fine_tune = 0;              // the playing note's, in 128ths of a semitone
       int pan = 128;                  // 0..255
       bool key_off = false;
       bool fading = false;  // the released key's fade runs

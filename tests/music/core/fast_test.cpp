@@ -202,11 +202,11 @@ TEST(FastTracker, MultiRetriggerCountsTheFirstTickBesideAnEmptyVolumeColumn) {
   }
 }
 
-// How often the left side's wave rises through zero over the tick after `ticks` ticks.
-int RisesInTick(Player& player, int ticks) {
+// How often the left side's wave rises through zero over the `count` ticks after `ticks` ticks.
+int RisesInTick(Player& player, int ticks, int count = 1) {
   AfterTicks(player, ticks);
-  std::vector<int16_t> tick(2 * 882);
-  player.Render(tick.data(), 882);
+  std::vector<int16_t> tick(2 * 882 * static_cast<size_t>(count));
+  player.Render(tick.data(), tick.size() / 2);
   int rises = 0;
   for (size_t i = 2; i < tick.size(); i += 2) rises += tick[i - 2] < 0 && tick[i] >= 0;
   return rises;
@@ -239,6 +239,23 @@ TEST(FastTracker, ANoteDelayStartsItsNoteAsAPlainNote) {
     // Rows 0 and 1 have gone by, and two ticks of row 2: the delay's tick sounds an octave up.
     EXPECT_NEAR(RisesInTick(player, 2 * 6 + 2 - 4), 2 * lower, 1) << delay.what;
   }
+}
+
+// E5x beside a note tunes it, and a tone portamento after it aims at its notes with that
+// finetune, not the sample's.
+TEST(FastTracker, ATonePortamentoKeepsTheFinetuneE5xGave) {
+  const auto rises = [](int finetune) {
+    Player player;
+    const std::vector<uint8_t> file = XmBuilder()
+                                          .Instrument(1, Looping())
+                                          .Note(0, 0, 0, XmCell{kXmC4 + 24, 1, 0, 0xE, finetune})
+                                          .Note(0, 2, 0, XmCell{kXmC4 + 36, 0, 0, 0x3, 0xFF})
+                                          .Build();
+    EXPECT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+    return RisesInTick(player, 3 * 6, 6);
+  };
+  // E5F is 7/8 of a semitone sharp, E58 in tune.
+  EXPECT_NEAR(static_cast<double>(rises(0x5F)) / rises(0x58), std::pow(2, 0.875 / 12), 0.015);
 }
 
 // The tick a note delay names starts the instrument's envelope over, with or without an

@@ -311,7 +311,7 @@ const FormatCase kCases[] = {
     {"xm-quirks/delay3.xm", Expect::kMatches, ""},
     {"xm-quirks/delaycut.xm", Expect::kMatches, ""},
     {"xm-quirks/envretrig.xm", Expect::kMatches, ""},
-    {"xm-quirks/finetune.xm", Expect::kLeft, kXmPitch},
+    {"xm-quirks/finetune.xm", Expect::kMatches, ""},
     {"xm-quirks/key_off.xm", Expect::kMatches, ""},
     {"xm-quirks/keyoff+instr.xm", Expect::kMatches, ""},
     {"xm-quirks/lowest.xm", Expect::kLeft, kXmPitch},
