@@ -156,19 +156,17 @@ TEST_P(Formats, AgreeWithTheReference) {
   }
 }
 
-constexpr const char* kXmArpeggio =
-    "an arpeggio on a slid pitch or the Amiga table: our loudness does not follow the reference's "
-    "(the steps' ticks and notes agree where measured); not yet found why";
+constexpr const char* kXmSteadyTones =
+    "steady tones on both sides, whose loudness hardly moves: the envelopes' small ripple decides, "
+    "and it does not follow the reference's even for the right side's recording played alone as "
+    "a plain sample (ArpSlide's correlates 0.08, Glissando's 0.11, BidiPrecision's 0.19)";
 constexpr const char* kXmPatternLoop =
     "the reference ends the song only at a row that comes back with the same loop counts; we end "
     "it at a row played before (unless a loop took it back) and so stop a loop beside a break "
     "early and an endless loop never";
-constexpr const char* kXmPortamento =
-    "FT2's tone portamento across a released key or a change of sample (which flags and which "
-    "sample's settings the slid note keeps) is not followed";
-constexpr const char* kXmPitch =
-    "FT2's pitch at the edges (the lowest note, glissando, E5x, frequencies wrapping past the top, "
-    "ping-pong loop positions) differs";
+constexpr const char* kXmFailedByTheReference =
+    "the reference fails this case by its own account (the case's text says so), and what FT2 "
+    "does here is not followed either";
 constexpr const char* kXmGlobalVolume =
     "FT2 applies a global volume change only to channels whose volume changes after it; we apply "
     "it to every channel at once";
@@ -221,13 +219,18 @@ const FormatCase kCases[] = {
     {"xm-quirks/3xx-no-old-samp-noft.xm", Expect::kMatches, ""},
     {"xm-quirks/3xx-no-old-samp.xm", Expect::kMatches, ""},
     {"xm-quirks/3xxins.xm", Expect::kMatches, ""},
-    {"xm-quirks/ArpSlide.xm", Expect::kLeft, kXmArpeggio},
-    {"xm-quirks/ArpSlide_old.xm", Expect::kLeft, kXmArpeggio},
+    {"xm-quirks/ArpSlide.xm", Expect::kLeft, kXmSteadyTones},
+    {"xm-quirks/ArpSlide_old.xm", Expect::kLeft,
+     "each side alone follows the reference's (0.93), but their sum's loudness is the beating of "
+     "the two steady tones, which does not follow (-0.15)"},
     {"xm-quirks/Arpeggio.xm", Expect::kMatches, ""},
     {"xm-quirks/ArpeggioClamp.xm", Expect::kMatches, ""},
-    {"xm-quirks/ArpeggioClamp_old.xm", Expect::kLeft, kXmArpeggio},
+    {"xm-quirks/ArpeggioClamp_old.xm", Expect::kLeft,
+     "steady tones: the left side's arpeggio alone correlates 0.07 with the reference's, and even "
+     "the right side's recording, played as a plain sample, only 0.81; not yet found whether the "
+     "steps' pitches differ or only the envelopes' ripple"},
     {"xm-quirks/AutoVibratoSweepKeyOff.xm", Expect::kMatches, ""},
-    {"xm-quirks/BidiPrecision.xm", Expect::kLeft, kXmPitch},
+    {"xm-quirks/BidiPrecision.xm", Expect::kLeft, kXmSteadyTones},
     {"xm-quirks/DelayCombination.xm", Expect::kMatches, ""},
     {"xm-quirks/DelayVolume.xm", Expect::kMatches, ""},
     {"xm-quirks/E90.xm", Expect::kMatches, ""},
@@ -239,8 +242,12 @@ const FormatCase kCases[] = {
      "FT2 drops a finetune's lowest three bits, and so do we for the files FT2 saved, as the "
      "reference does; this case was saved by OpenMPT 1.22, whose songs both play at full "
      "precision"},
-    {"xm-quirks/FreqWraparound.xm", Expect::kLeft, kXmPitch},
-    {"xm-quirks/Glissando.xm", Expect::kLeft, kXmPitch},
+    {"xm-quirks/FreqWraparound.xm", Expect::kLeft,
+     "FT2's period slid down past its range wraps round as a 16-bit number and its frequency "
+     "table's shift wraps with it; we hold the period at its lowest pitch"},
+    {"xm-quirks/Glissando.xm", Expect::kLeft,
+     "glissando (E3x) is not played; and its steady tones leave the loudness test blind (the right "
+     "side's recording alone correlates 0.11)"},
     {"xm-quirks/GlobalVolume.xm", Expect::kLeft, kXmGlobalVolume},
     {"xm-quirks/KeyOff2.xm", Expect::kMatches, ""},
     {"xm-quirks/NoteLimit.xm", Expect::kMatches, ""},
@@ -251,7 +258,10 @@ const FormatCase kCases[] = {
     {"xm-quirks/NoteOffFadeNoEnv.xm", Expect::kMatches, ""},
     {"xm-quirks/NoteOffInstrChange.xm", Expect::kMatches, ""},
     {"xm-quirks/NoteOffVolume.xm", Expect::kMatches, ""},
-    {"xm-quirks/Off-Porta.xm", Expect::kLeft, kXmPortamento},
+    {"xm-quirks/Off-Porta.xm", Expect::kLeft,
+     "the left side alone follows the reference's (0.95), but the sum's loudness is its beating "
+     "against the right side's recording, with the instrument's own vibrato, which does not follow "
+     "(0.65)"},
     {"xm-quirks/OffDelay.xm", Expect::kMatches, ""},
     {"xm-quirks/OffsetRange.xm", Expect::kMatches, ""},
     {"xm-quirks/PanMemory.xm", Expect::kMatches, ""},
@@ -288,7 +298,7 @@ const FormatCase kCases[] = {
     {"xm-quirks/PortaResetDirection.xm", Expect::kMatches, ""},
     {"xm-quirks/RetrigFade.xm", Expect::kMatches, ""},
     {"xm-quirks/RetrigTick0.xm", Expect::kMatches, ""},
-    {"xm-quirks/SampleChange.xm", Expect::kLeft, kXmPortamento},
+    {"xm-quirks/SampleChange.xm", Expect::kLeft, kXmFailedByTheReference},
     {"xm-quirks/SamplePortaInInstrument.xm", Expect::kMatches, ""},
     {"xm-quirks/SetEnvPos.xm", Expect::kMatches, ""},
     {"xm-quirks/TonePortamentoMemory.xm", Expect::kMatches, ""},
@@ -314,7 +324,7 @@ const FormatCase kCases[] = {
     {"xm-quirks/finetune.xm", Expect::kMatches, ""},
     {"xm-quirks/key_off.xm", Expect::kMatches, ""},
     {"xm-quirks/keyoff+instr.xm", Expect::kMatches, ""},
-    {"xm-quirks/lowest.xm", Expect::kLeft, kXmPitch},
+    {"xm-quirks/lowest.xm", Expect::kLeft, kXmFailedByTheReference},
     {"xm-quirks/pathead.xm", Expect::kMatches, ""},
     {"xm-quirks/porta-delay.xm", Expect::kMatches, ""},
     {"xm-quirks/porta-offset.xm", Expect::kMatches, ""},
