@@ -369,6 +369,9 @@ void Sequencer::FastRowEffect(Channel& channel, Voice& voice) {
       channel.pitch =
           Clamp(channel.pitch + 4 * fast.fine_down, kFastLowestPeriod, kFastHighestPeriod);
       return;
+    case 0x3:
+      channel.glissando = static_cast<uint8_t>(low);
+      return;
     case 0x4:
       channel.wave_control = static_cast<uint8_t>((channel.wave_control & 0xF0) | low);
       return;
@@ -523,7 +526,9 @@ void Sequencer::FastTick(Channel& channel, Voice& voice) {
       channel.pitch -= step;
     }
     fast.vibrato_offset = 0;
-    pitch = channel.pitch;
+    // Glissando: the slide is heard in the nearest whole notes of the note's finetune.
+    pitch = channel.glissando == 0 ? channel.pitch
+                                   : FastArpeggioPeriod(channel.pitch, 0, fast.fine_tune, linear);
   }
   // A vibrato in both columns runs twice a tick: its wave moves on at double speed.
   const int vibratos = vibrato + (vibrato && (fast.volume_column >> 4) == 0xB &&

@@ -10,6 +10,7 @@
 #include "module.h"
 #include "play_ticks.h"
 #include "player.h"
+#include "sequencer.h"
 #include "xm_builder.h"
 
 namespace velquor::music::testing {
@@ -256,6 +257,43 @@ TEST(FastTracker, ATonePortamentoKeepsTheFinetuneE5xGave) {
   };
   // E5F is 7/8 of a semitone sharp, E58 in tune.
   EXPECT_NEAR(static_cast<double>(rises(0x5F)) / rises(0x58), std::pow(2, 0.875 / 12), 0.015);
+}
+
+// The frequencies the first channel plays over a module's first `ticks` ticks.
+std::vector<uint32_t> FrequenciesOverTicks(const std::vector<uint8_t>& file, int ticks) {
+  Module module;
+  EXPECT_EQ(ParseModule(file.data(), file.size(), &module), LoadError::kNone);
+  Sequencer sequencer;
+  sequencer.Reset(&module, nullptr, nullptr);
+  std::vector<Voice> voices(kMaxChannels);
+  std::vector<uint32_t> frequencies;
+  for (int tick = 0; tick < ticks; ++tick) {
+    sequencer.Tick(voices.data());
+    frequencies.push_back(voices[0].frequency);
+  }
+  return frequencies;
+}
+
+// With glissando on (E31) a tone portamento is heard in whole notes, each the nearest to where the
+// slide is; without, it glides.
+TEST(FastTracker, GlissandoSlidesInWholeNotes) {
+  for (const int glissando : {0, 1}) {
+    const std::vector<uint8_t> file = XmBuilder()
+                                          .Instrument(1, Looping())
+                                          .Note(0, 0, 0, XmCell{kXmC4, 1, 0, 0xE, 0x30 | glissando})
+                                          .Note(0, 1, 0, XmCell{kXmC4 + 2, 0, 0, 0x3, 0x0A})
+                                          .Build();
+    const std::vector<uint32_t> heard = FrequenciesOverTicks(file, 12);
+    const uint32_t notes[] = {heard[0], FastFrequency(FastNotePeriod(48 + 1, 0, true), true),
+                              heard.back()};
+    int between = 0;
+    for (const uint32_t frequency : heard) {
+      between += std::find(std::begin(notes), std::end(notes), frequency) == std::end(notes);
+    }
+    // Five eighths of a semitone a tick: the glide passes through pitches between the notes.
+    EXPECT_EQ(between == 0, glissando == 1) << between;
+    EXPECT_EQ(heard.back(), FastFrequency(FastNotePeriod(48 + 2, 0, true), true));
+  }
 }
 
 // The tick a note delay names starts the instrument's envelope over, with or without an

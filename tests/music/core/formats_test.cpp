@@ -245,9 +245,7 @@ const FormatCase kCases[] = {
     {"xm-quirks/FreqWraparound.xm", Expect::kLeft,
      "FT2's period slid down past its range wraps round as a 16-bit number and its frequency "
      "table's shift wraps with it; we hold the period at its lowest pitch"},
-    {"xm-quirks/Glissando.xm", Expect::kLeft,
-     "glissando (E3x) is not played; and its steady tones leave the loudness test blind (the right "
-     "side's recording alone correlates 0.11)"},
+    {"xm-quirks/Glissando.xm", Expect::kLeft, kXmSteadyTones},
     {"xm-quirks/GlobalVolume.xm", Expect::kLeft, kXmGlobalVolume},
     {"xm-quirks/KeyOff2.xm", Expect::kMatches, ""},
     {"xm-quirks/NoteLimit.xm", Expect::kMatches, ""},
