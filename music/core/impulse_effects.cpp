@@ -217,12 +217,12 @@ void Sequencer::ImpulseSlides(Channel& channel, Voice& voice) {
   }
 }
 
-// The voice's loudness under every volume: ScreamOutput weighed the note's volume by the global
-// volume out of 64; it is out of 128 here.
+// The voice's loudness under the sample's and the channel's volumes (the song's global volume
+// comes last, over every channel at once).
 void Sequencer::ImpulseVolume(const Channel& channel, Voice& voice) const {
   const Channel::Impulse& impulse = channel.impulse;
   voice.volume = static_cast<uint8_t>(voice.volume * impulse.sample_volume *
-                                      impulse.channel_volume / (64 * 64 * 2));
+                                      impulse.channel_volume / (64 * 64));
 }
 
 }  // namespace velquor::music

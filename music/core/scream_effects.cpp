@@ -321,14 +321,15 @@ void Sequencer::ScreamTick(Channel& channel, Voice& voice) {
   ScreamOutput(voice, pitch, volume);
 }
 
+// The note's own volume: the song's global volume weighs it once every channel has played its
+// tick (WeighByGlobalVolume).
 void Sequencer::ScreamOutput(Voice& voice, int pitch, int volume) const {
+  voice.volume = static_cast<uint8_t>(Clamp(volume, 0, 64));
   if (pitch <= 0) {
     if (voice.stream.running) voice.Stop();
     return;
   }
-  pitch = Clamp(pitch, kLowestPeriod, kHighestPeriod);
-  voice.period = static_cast<uint16_t>(pitch);
-  voice.volume = static_cast<uint8_t>(Clamp(volume, 0, 64) * global_volume_ / 64);
+  voice.period = static_cast<uint16_t>(Clamp(pitch, kLowestPeriod, kHighestPeriod));
 }
 
 }  // namespace velquor::music

@@ -129,6 +129,7 @@ TickEvent Sequencer::Tick(Voice* voices) {
   ++tick_;
   if (!row_tick) {
     for (int i = 0; i < module_->channel_count; ++i) ChannelTick(i, voices);
+    WeighByGlobalVolume(voices);
     if (position_jump_) NextPosition();
     return event;
   }
@@ -165,6 +166,7 @@ TickEvent Sequencer::Tick(Voice* voices) {
   } else {
     for (int i = 0; i < module_->channel_count; ++i) ChannelTick(i, voices);
   }
+  WeighByGlobalVolume(voices);
 
   ++row_;
   if (delay_rows_ != 0) {
@@ -180,6 +182,20 @@ TickEvent Sequencer::Tick(Voice* voices) {
   }
   if (row_ >= module_->RowsAt(order_) || position_jump_) NextPosition();
   return event;
+}
+
+// Scream Tracker's and Impulse Tracker's channels leave the note's own volume in their voices;
+// the song's global volume weighs them all once every channel's effects have run, so that a
+// change reaches the channels left of it on the same tick. FastTracker 2 weighed each channel as
+// it read it, and its channels to the left keep the old global volume for the rest of the row's
+// first tick, as its songs expect (fast_effects.cpp).
+void Sequencer::WeighByGlobalVolume(Voice* voices) const {
+  const EffectSet effects = module_->rules.effects;
+  if (effects != EffectSet::kScreamTracker && effects != EffectSet::kImpulseTracker) return;
+  const int full = effects == EffectSet::kImpulseTracker ? 128 : 64;
+  for (int i = 0; i < module_->channel_count; ++i) {
+    voices[i].volume = static_cast<uint8_t>(voices[i].volume * global_volume_ / full);
+  }
 }
 
 void Sequencer::NextPosition() {

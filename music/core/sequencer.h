@@ -175,6 +175,7 @@ class Sequencer {
   void FastTick(Channel& channel, Voice& voice);
   void FastOutput(Channel& channel, Voice& voice, int32_t pitch, int volume);
   void ChannelTick(int index, Voice* voices);
+  void WeighByGlobalVolume(Voice* voices) const;
   int FirstPlayedOrderFrom(int order) const;
   void SampleOffset(Channel& channel);
   // The PC trackers' offset: the note just started jumps 256 frames per unit of the parameter
