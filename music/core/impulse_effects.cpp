@@ -4,6 +4,9 @@
 // the volume column holds slides, pitch slides, panning, tone portamento and vibrato besides a
 // volume, breaks name their row directly, and a note's loudness is its volume under the sample's
 // own volume, the channel's volume (Mxx, Nxy) and the song's global volume (0..128: Vxx, Wxy).
+// Pitch is a frequency here (impulse_pitch.h), which slides, tone portamento, vibrato and arpeggio
+// move; the period Scream Tracker's code keeps beside it is never heard.
+#include "impulse_pitch.h"
 #include "scream_letters.h"
 #include "sequencer.h"
 
@@ -79,10 +82,19 @@ int SlideStep(uint8_t parameter, bool first_tick) {
   return low == 0 ? high : high == 0 ? -low : 0;
 }
 
+bool IsPortamento(uint8_t effect) {
+  return effect == kTonePortamento || effect == kPortamentoVolume;
+}
+
+bool IsVibrato(uint8_t effect) {
+  return effect == kVibrato || effect == kFineVibrato || effect == kVibratoVolume;
+}
+
 }  // namespace
 
 void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
   Cell cell = module_->CellAt(order_, row_, index);
+  const bool was_playing = voice.stream.running;
   Channel::Impulse& impulse = channel.impulse;
   const int column = cell.volume - 1;
   cell.volume = column >= 0 && column <= 64 ? cell.volume : 0;
@@ -120,14 +132,26 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
     case kPanning:
     case kPanbrello:
     case kMidiMacro:
+    case kSlideDown:
+    case kSlideUp:
+    case kVibrato:
+    case kFineVibrato:
+    case kArpeggio:
       cell.effect = 0;
       cell.parameter = 0;
+      break;
+    case kVibratoVolume:
+      cell.effect = kVolumeSlide;
       break;
     default:
       break;
   }
   channel.effect_memory = 0;
   ScreamRow(channel, voice, cell);
+  // A delayed note starts on its tick (ImpulsePitch).
+  const bool delayed =
+      cell.effect == kSpecial && (cell.parameter >> 4) == 0xD && (cell.parameter & 0x0F) != 0;
+  if (!delayed) ImpulseNote(channel, cell, IsPortamento(cell.effect) && was_playing);
 
   if (cell.sample != 0 && cell.note != 0 && cell.note != kNoteCut) {
     const Sample& sample = module_->samples[cell.sample - 1];
@@ -164,7 +188,80 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
   ImpulseSlides(channel, voice);
   // The row's volumes as they now stand.
   ScreamOutput(voice, channel.pitch, channel.volume);
+  ImpulsePitch(channel, voice);
   ImpulseVolume(channel, voice);
+}
+
+// A note the row (or a delay's tick) reads: the frequency tone portamento aims at, and where no
+// portamento slides to it, the frequency the note starts at.
+void Sequencer::ImpulseNote(Channel& channel, const Cell& cell, bool portamento) {
+  if (cell.note == 0 || cell.note >= kNoteOff || !channel.has_sample) return;
+  Channel::Impulse& impulse = channel.impulse;
+  impulse.target = ImpulseNoteFrequency(cell.note, channel.middle_c);
+  if (!portamento) impulse.frequency = impulse.target;
+}
+
+// The pitch effects of this tick, on the note's frequency, and the frequency the voice plays:
+// fine slides once on the row's first tick (and on each repeat of a delayed row), slides, tone
+// portamento and the volume column's slides on the others, vibrato and arpeggio around it.
+void Sequencer::ImpulsePitch(Channel& channel, Voice& voice) {
+  Channel::Impulse& impulse = channel.impulse;
+  const bool linear = module_->rules.linear_frequencies;
+  const uint8_t effect = impulse.effect;
+  const uint8_t parameter = impulse.parameter;
+  const int high = parameter >> 4;
+  const int low = parameter & 0x0F;
+  const bool first_tick = tick_ == 0;
+  if (effect == kSpecial && high == 0xD && tick_ == low && low != 0) {
+    ImpulseNote(channel, channel.delayed,
+                IsPortamento(channel.delayed.effect) && voice.stream.running);
+  }
+  if (effect == kSlideDown || effect == kSlideUp) {
+    // Exx and Fxx slide by 4 * xx on each tick but the first; EFx and FFx by 4 * x and EEx and
+    // FEx by x, once, on it.
+    const int sign = effect == kSlideUp ? 1 : -1;
+    int units = 0;
+    if (high == 0xF) {
+      units = first_tick ? 4 * low : 0;
+    } else if (high == 0xE) {
+      units = first_tick ? low : 0;
+    } else if (!first_tick) {
+      units = 4 * parameter;
+    }
+    impulse.frequency = ImpulseSlide(impulse.frequency, sign * units, linear);
+  }
+  const int column = impulse.column;
+  if (!first_tick && column >= kPitchDown && column < kPlaceFirst) {
+    // The volume column's slides share Exx's and Fxx's memory, of four times their value.
+    int value = 4 * ((column - kPitchDown) % 10);
+    if (value == 0) value = impulse.memory[kSlideDown];
+    impulse.memory[kSlideDown] = static_cast<uint8_t>(value);
+    impulse.frequency =
+        ImpulseSlide(impulse.frequency, (column < kPitchUp ? -4 : 4) * value, linear);
+  }
+  if (!first_tick && IsPortamento(effect) && impulse.target != 0) {
+    const uint8_t speed =
+        effect == kTonePortamento
+            ? parameter
+            : impulse.memory[MemoryOf(kTonePortamento, module_->rules.own_portamento_memory)];
+    const bool up = impulse.frequency < impulse.target;
+    const int32_t slid = ImpulseSlide(impulse.frequency, (up ? 4 : -4) * speed, linear);
+    impulse.frequency = up == (slid < impulse.target) ? slid : impulse.target;
+  }
+  int32_t frequency = impulse.frequency;
+  const bool old_effects = module_->rules.old_effects;
+  if (IsVibrato(effect)) {
+    const uint8_t setting = effect == kVibratoVolume ? impulse.memory[kVibrato] : parameter;
+    channel.vibrato_position = static_cast<uint8_t>(channel.vibrato_position + 4 * (setting >> 4));
+    // H and K are four times as deep as U; old effects twice as deep again.
+    const int depth = (setting & 0x0F) * (effect == kFineVibrato ? 1 : 4);
+    const int bend = ImpulseWave(channel.wave_control, channel.vibrato_position, impulse.random) *
+                     depth / (old_effects ? 32 : 64);
+    frequency = ImpulseSlide(frequency, bend, linear);
+  } else if (effect == kArpeggio && tick_ % 3 != 0) {
+    frequency = ImpulseSlide(frequency, 64 * (tick_ % 3 == 1 ? high : low), true);
+  }
+  voice.frequency = static_cast<uint32_t>(frequency) << 8;
 }
 
 void Sequencer::ImpulseTick(Channel& channel, Voice& voice) {
@@ -175,15 +272,10 @@ void Sequencer::ImpulseTick(Channel& channel, Voice& voice) {
     if (value == 0) value = impulse.column_memory;
     impulse.column_memory = static_cast<uint8_t>(value);
     channel.volume = Clamp(channel.volume + (column < kVolumeDown ? value : -value), 0, 64);
-  } else if (column >= kPitchDown && column < kPlaceFirst) {
-    // Slides by four times the value, sharing Exx's and Fxx's memory, in quarter steps.
-    int value = 4 * ((column - kPitchDown) % 10);
-    if (value == 0) value = impulse.memory[kSlideDown];
-    impulse.memory[kSlideDown] = static_cast<uint8_t>(value);
-    channel.pitch += (column < kPitchUp ? value : -value) * 4;
   }
   ImpulseSlides(channel, voice);
   ScreamTick(channel, voice);
+  ImpulsePitch(channel, voice);
   ImpulseVolume(channel, voice);
 }
 

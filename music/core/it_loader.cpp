@@ -34,6 +34,8 @@ constexpr int kMaxInstruments = 99;
 // Song flags.
 constexpr uint32_t kStereo = 0x01;
 constexpr uint32_t kInstrumentMode = 0x04;
+constexpr uint32_t kLinearSlides = 0x08;
+constexpr uint32_t kOldEffects = 0x10;
 constexpr uint32_t kCompatibleGxx = 0x20;
 // A channel's place at 100 is "surround", heard here in the middle; 128 and up mutes it.
 constexpr uint8_t kSurround = 100;
@@ -346,6 +348,8 @@ struct Loader {
     rules.skip_order = kSkipMarker;
     const uint32_t flags = Word(data + 0x2C);
     rules.own_portamento_memory = (flags & kCompatibleGxx) != 0;
+    rules.linear_frequencies = (flags & kLinearSlides) != 0;
+    rules.old_effects = (flags & kOldEffects) != 0;
     instrument_mode = (flags & kInstrumentMode) != 0;
     // 0..128, as the tracker counts it.
     rules.global_volume = data[0x30] > 128 ? 128 : data[0x30];

@@ -100,8 +100,12 @@ struct Rules {
   uint8_t initial_speed = 6;
   uint8_t initial_tempo = 125;
   uint8_t global_volume = 64;  // 0..64 at the start (0..128 in Impulse Tracker's songs)
-  // FastTracker 2's pitch: linear (64 steps a semitone) or Amiga periods (four times finer).
+  // FastTracker 2's pitch: linear (64 steps a semitone) or Amiga periods (four times finer);
+  // Impulse Tracker's slides: in 768ths of an octave, or in Scream Tracker's periods.
   bool linear_frequencies = false;
+  // Impulse Tracker's "old effects", for songs written as Scream Tracker played them: vibrato
+  // twice as deep and on a row's first tick too.
+  bool old_effects = false;
   // A pattern loop's jump leaves its row as the row a break or the pattern's end goes on to, as
   // FastTracker 2 kept one break row for both.
   bool loop_row_carries = false;

@@ -137,6 +137,10 @@ class Sequencer {
       uint8_t column_memory = 0;
       uint8_t channel_volume = 64;
       uint8_t sample_volume = 64;
+      // The note's frequency as slides leave it, and where tone portamento takes it.
+      int32_t frequency = 0;
+      int32_t target = 0;
+      uint32_t random = 1;  // the random wave's
     } impulse;
 
     uint8_t effect() const { return (command >> 8) & 0xF; }
@@ -167,6 +171,8 @@ class Sequencer {
   void ImpulseTick(Channel& channel, Voice& voice);
   void ImpulseSlides(Channel& channel, Voice& voice);
   void ImpulseVolume(const Channel& channel, Voice& voice) const;
+  void ImpulseNote(Channel& channel, const Cell& cell, bool portamento);
+  void ImpulsePitch(Channel& channel, Voice& voice);
   void FastRow(Channel& channel, Voice& voice, int index);
   void FastNote(Channel& channel, Voice& voice, const Cell& cell);
   void FastTrigger(Channel& channel, Voice& voice, int note);

@@ -3,6 +3,8 @@
 // its waveforms, tremor, retrigger and S-commands.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "it_builder.h"
 #include "play_ticks.h"
 #include "player.h"
@@ -35,6 +37,86 @@ TEST(ImpulseEffects, GlobalVolumeReachesChannelsToItsLeftAtOnce) {
     EXPECT_EQ(AfterTicks(player, 1).volume, volume);
   }
 }
+
+struct PitchCase {
+  const char* name;
+  int flags;  // of the song: kItLinearSlides, or none for Amiga slides
+  std::vector<ItCell> rows;
+  int ticks;       // played, at speed 4
+  double octaves;  // where the first channel's frequency then stands, from C-5's 8363 Hz
+  double periods;  // or, for Amiga slides, how many quarter periods it moved (1712 at C-5)
+};
+
+void PrintTo(const PitchCase& pitch, std::ostream* out) {
+  *out << pitch.name;
+}
+
+class Pitches : public ::testing::TestWithParam<PitchCase> {};
+
+constexpr int kOldEffects = 0x10;
+
+// Pitch moves the frequency: by 768ths of an octave on linear slides, by the tracker's quarter
+// periods without; slides act on the ticks after the first, their fine forms once on it.
+TEST_P(Pitches, MoveTheFrequencyAsTheTrackerDid) {
+  const PitchCase& test = GetParam();
+  ItBuilder builder;
+  builder.Flags(kItStereo | test.flags).Speed(4).Sample(1, kLooped);
+  for (size_t row = 0; row < test.rows.size(); ++row) {
+    builder.Note(0, static_cast<int>(row), 0, test.rows[row]);
+  }
+  const std::vector<uint8_t> file = builder.Build();
+  Player player;
+  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  const double expected =
+      test.periods != 0 ? 8363.0 * 1712 / (1712 + test.periods) : 8363.0 * std::exp2(test.octaves);
+  // The tracker keeps whole frames a second and rounds each step down.
+  EXPECT_NEAR(AfterTicks(player, test.ticks).frequency / 256.0, expected, 3.0);
+}
+
+const PitchCase kPitchCases[] = {
+    {"Note", kItLinearSlides, {{kItC5 + 7, 1}}, 1, 7 / 12.0, 0},
+    {"LinearSlideDown", kItLinearSlides, {{kItC5, 1, -1, 'E', 0x02}}, 4, -3 * 8 / 768.0, 0},
+    {"LinearSlideUp", kItLinearSlides, {{kItC5, 1, -1, 'F', 0x10}}, 4, 3 * 64 / 768.0, 0},
+    {"LinearFineSlideOnce", kItLinearSlides, {{kItC5, 1, -1, 'E', 0xF3}}, 4, -12 / 768.0, 0},
+    {"LinearExtraFineSlideOnce", kItLinearSlides, {{kItC5, 1, -1, 'F', 0xE3}}, 4, 3 / 768.0, 0},
+    {"AmigaSlideDown", 0, {{kItC5, 1, -1, 'E', 0x02}}, 4, 0, 3 * 8},
+    {"AmigaSlideUp", 0, {{kItC5, 1, -1, 'F', 0x10}}, 4, 0, -3 * 64},
+    {"AmigaFineSlideOnce", 0, {{kItC5, 1, -1, 'E', 0xF3}}, 4, 0, 12},
+    // The volume column's slides go four times as far as their value says, like Exx.
+    {"VolumeColumnSlide", kItLinearSlides, {{kItC5, 1, 105 + 2, 0, 0}}, 4, -3 * 32 / 768.0, 0},
+    // Tone portamento stops at its note: a whole tone by 64 a tick.
+    {"PortamentoReachesItsNote",
+     kItLinearSlides,
+     {{kItC5, 1}, {kItC5 + 2, 0, -1, 'G', 0x10}},
+     8,
+     2 / 12.0,
+     0},
+    {"PortamentoOnItsWay",
+     kItLinearSlides,
+     {{kItC5, 1}, {kItC5 + 12, 0, -1, 'G', 0x10}},
+     6,
+     64 / 768.0,
+     0},
+    // Arpeggio: the note, then x and y semitones up, from the row's first tick.
+    {"ArpeggioSecondTick", kItLinearSlides, {{kItC5, 1, -1, 'J', 0x37}}, 2, 3 / 12.0, 0},
+    {"ArpeggioThirdTick", kItLinearSlides, {{kItC5, 1, -1, 'J', 0x37}}, 3, 7 / 12.0, 0},
+    // Vibrato moves on by four times its speed on every tick, the row's first too, and bends
+    // by the sine (64 * sin) times four times its depth, over 64: H4F after two ticks is at
+    // 32/256 of a turn (45), 45 * 60 / 64 = 42 steps up.
+    {"Vibrato", kItLinearSlides, {{kItC5, 1, -1, 'H', 0x4F}}, 2, 42 / 768.0, 0},
+    {"FineVibrato", kItLinearSlides, {{kItC5, 1, -1, 'U', 0x4F}}, 2, 10 / 768.0, 0},
+    {"VibratoOldEffects",
+     kItLinearSlides | kOldEffects,
+     {{kItC5, 1, -1, 'H', 0x4F}},
+     2,
+     84 / 768.0,
+     0},
+};
+
+INSTANTIATE_TEST_SUITE_P(ImpulseEffects, Pitches, ::testing::ValuesIn(kPitchCases),
+                         [](const ::testing::TestParamInfo<PitchCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace velquor::music::testing
