@@ -146,6 +146,7 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
     default:
       break;
   }
+  if (cell.effect == kSpecial) ImpulseRowCourse(channel, cell);
   channel.effect_memory = 0;
   ScreamRow(channel, voice, cell);
   // A delayed note starts on its tick (ImpulsePitch).
@@ -190,6 +191,29 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
   ScreamOutput(voice, channel.pitch, channel.volume);
   ImpulsePitch(channel, voice);
   ImpulseVolume(channel, voice);
+}
+
+// What an S-command does to the song's course, taken out of Scream Tracker's way: S6x adds x
+// ticks to the row (every one on the row counts); of the row delays (SEx) the first one counts,
+// even SE0, which delays nothing; and a pattern loop (SBx) played out leaves the channel's next
+// loop starting on the row after it.
+void Sequencer::ImpulseRowCourse(Channel& channel, Cell& cell) {
+  const int value = cell.parameter & 0x0F;
+  switch (cell.parameter >> 4) {
+    case 0x6:
+      tick_delay_ += value;
+      break;
+    case 0xB:
+      PatternLoop(channel, value);
+      if (value != 0 && channel.loop_count == 0) channel.loop_row = static_cast<uint8_t>(row_ + 1);
+      break;
+    case 0xE:
+      if (delay_left_ == 0 && delay_rows_ == 0) delay_rows_ = value + 1;
+      break;
+    default:
+      return;
+  }
+  cell.effect = 0;
 }
 
 // A note the row (or a delay's tick) reads: the frequency tone portamento aims at, and where no

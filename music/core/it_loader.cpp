@@ -354,7 +354,8 @@ struct Loader {
     // 0..128, as the tracker counts it.
     rules.global_volume = data[0x30] > 128 ? 128 : data[0x30];
     if (data[0x32] != 0) rules.initial_speed = data[0x32];
-    if (data[0x33] >= 32) rules.initial_tempo = data[0x33];
+    // The tracker's tempo goes down to 31, one lower than the others'.
+    if (data[0x33] >= 31) rules.initial_tempo = data[0x33];
     for (int c = 0; c < kMaxChannels; ++c) {
       const uint8_t pan = data[0x40 + c];
       muted[c] = (pan & kChannelMuted) != 0;

@@ -98,7 +98,7 @@ void Sequencer::JumpTo(Position position) {
   tick_ = speed_ - 1;
   break_row_ = 0;
   position_jump_ = jump_to_order_ = loop_jump_ = false;
-  delay_rows_ = delay_left_ = 0;
+  delay_rows_ = delay_left_ = tick_delay_ = 0;
   pending_tempo_ = 0;
   ForgetPlayedRows();
 }
@@ -117,7 +117,7 @@ bool Sequencer::RowPlayed(int order, int row) const {
 
 TickEvent Sequencer::Tick(Voice* voices) {
   TickEvent event;
-  const bool row_tick = tick_ + 1 >= speed_;
+  const bool row_tick = tick_ + 1 >= speed_ + tick_delay_;
   if (row_tick && delay_left_ == 0 && (wrapped_ || RowPlayed(order_, row_))) {
     event.song_end = true;
     return event;
@@ -137,6 +137,7 @@ TickEvent Sequencer::Tick(Voice* voices) {
   tick_ = 0;
   if (delay_left_ == 0) {
     event.new_row = true;
+    tick_delay_ = 0;
     played_ = Position{order_, row_};
     played_rows_[order_][row_ / 64] |= uint64_t{1} << (row_ % 64);
     if (play_log_length_ < static_cast<int>(sizeof(play_log_) / sizeof(play_log_[0]))) {

@@ -171,6 +171,7 @@ class Sequencer {
   void ImpulseTick(Channel& channel, Voice& voice);
   void ImpulseSlides(Channel& channel, Voice& voice);
   void ImpulseVolume(const Channel& channel, Voice& voice) const;
+  void ImpulseRowCourse(Channel& channel, Cell& cell);
   void ImpulseNote(Channel& channel, const Cell& cell, bool portamento);
   void ImpulsePitch(Channel& channel, Voice& voice);
   void FastRow(Channel& channel, Voice& voice, int index);
@@ -210,6 +211,7 @@ class Sequencer {
   bool loop_jump_ = false;  // E6x: back to break_row_ in this pattern
   int delay_rows_ = 0;      // EEx asked for, taken at the end of the row tick
   int delay_left_ = 0;      // repeats of the current row still to play
+  int tick_delay_ = 0;      // S6x: ticks the current row lasts beyond the speed, each repeat
   bool wrapped_ = false;    // the song went past its last order
   bool stop_on_jump_ = false;
   bool stop_pending_ = false;

@@ -8,6 +8,7 @@
 #include "it_builder.h"
 #include "play_ticks.h"
 #include "player.h"
+#include "row_trace.h"
 #include "s3m_builder.h"
 
 namespace velquor::music::testing {
@@ -117,6 +118,41 @@ INSTANTIATE_TEST_SUITE_P(ImpulseEffects, Pitches, ::testing::ValuesIn(kPitchCase
                          [](const ::testing::TestParamInfo<PitchCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// The S-commands that change a row's length or the song's course, against libopenmpt's course
+// through built songs.
+TEST(ImpulseEffects, RowLengthsAndLoopsMatchTheReference) {
+  struct CourseCase {
+    const char* name;
+    int tempo;
+    std::vector<std::tuple<int, int, ItCell>> cells;  // row, channel, cell
+  };
+  const CourseCase kCourses[] = {
+      // Every tick delay on a row adds up, and counts again on each repeat of a delayed row.
+      {"TickDelaysAddUp",
+       125,
+       {{2, 0, {-1, 0, -1, 'S', 0x61}}, {2, 1, {-1, 0, -1, 'S', 0x62}},
+        {5, 1, {-1, 0, -1, 'S', 0x63}}, {5, 2, {-1, 0, -1, 'S', 0xE2}}}},
+      // The first row delay on a row counts, even SE0.
+      {"FirstRowDelayCounts",
+       125,
+       {{3, 0, {-1, 0, -1, 'S', 0xE0}}, {3, 1, {-1, 0, -1, 'S', 0xE5}},
+        {6, 1, {-1, 0, -1, 'S', 0xE2}}, {6, 2, {-1, 0, -1, 'S', 0xE7}}}},
+      // A loop played out starts the next one on the row after its end.
+      {"LoopStartsAfterItsEnd",
+       125,
+       {{4, 0, {-1, 0, -1, 'S', 0xB0}}, {6, 0, {-1, 0, -1, 'S', 0xB1}},
+        {9, 0, {-1, 0, -1, 'S', 0xB2}}}},
+      {"SlowestTempo", 31, {}},
+  };
+  for (const CourseCase& course : kCourses) {
+    SCOPED_TRACE(course.name);
+    ItBuilder builder;
+    builder.Speed(3).Tempo(course.tempo).Sample(1, kLooped).Note(0, 0, 0, ItCell{kItC5, 1});
+    for (const auto& [row, channel, cell] : course.cells) builder.Note(0, row, channel, cell);
+    ExpectTimingMatchesReference(builder.Build(), 600, true);
+  }
+}
 
 }  // namespace
 }  // namespace velquor::music::testing
