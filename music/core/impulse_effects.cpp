@@ -96,6 +96,9 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
   Cell cell = module_->CellAt(order_, row_, index);
   const bool was_playing = voice.stream.running;
   Channel::Impulse& impulse = channel.impulse;
+  // The row's places are set from the channel's own, without the panbrello's last swing.
+  voice.pan = static_cast<uint16_t>(voice.pan - impulse.pan_offset);
+  impulse.pan_offset = 0;
   const int column = cell.volume - 1;
   cell.volume = column >= 0 && column <= 64 ? cell.volume : 0;
   impulse.column = column > 64 && column < kColumnEnd ? static_cast<uint8_t>(column) : 0;
@@ -137,6 +140,9 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
     case kVibrato:
     case kFineVibrato:
     case kArpeggio:
+    case kTremolo:
+    case kTremor:
+    case kRetrigger:
       cell.effect = 0;
       cell.parameter = 0;
       break;
@@ -146,7 +152,7 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
     default:
       break;
   }
-  if (cell.effect == kSpecial) ImpulseRowCourse(channel, cell);
+  if (cell.effect == kSpecial) ImpulseSpecial(channel, voice, cell);
   channel.effect_memory = 0;
   ScreamRow(channel, voice, cell);
   // A delayed note starts on its tick (ImpulsePitch).
@@ -190,16 +196,77 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
   // The row's volumes as they now stand.
   ScreamOutput(voice, channel.pitch, channel.volume);
   ImpulsePitch(channel, voice);
+  ImpulseWaves(channel, voice);
   ImpulseVolume(channel, voice);
 }
 
-// What an S-command does to the song's course, taken out of Scream Tracker's way: S6x adds x
-// ticks to the row (every one on the row counts); of the row delays (SEx) the first one counts,
-// even SE0, which delays nothing; and a pattern loop (SBx) played out leaves the channel's next
-// loop starting on the row after it.
-void Sequencer::ImpulseRowCourse(Channel& channel, Cell& cell) {
+// Tremolo, tremor, retrigger and panbrello, on every tick (the row's first too), counting on
+// across rows: tremolo bends the volume by the wave times four times its depth, over 64; the
+// tremor sounds x ticks and is silent for y (x + 1 and y + 1 with old effects); a retrigger starts
+// the sample again every y ticks, changing the volume by x; the panbrello moves the place by the
+// wave times its depth, over 16 of the tracker's 64 places.
+void Sequencer::ImpulseWaves(Channel& channel, Voice& voice) {
+  Channel::Impulse& impulse = channel.impulse;
+  const int high = impulse.parameter >> 4;
+  const int low = impulse.parameter & 0x0F;
+  const bool old_effects = module_->rules.old_effects;
+  const int place = voice.pan - impulse.pan_offset;
+  impulse.pan_offset = 0;
+  switch (impulse.effect) {
+    case kTremolo:
+      channel.tremolo_position = static_cast<uint8_t>(channel.tremolo_position + 4 * high);
+      voice.volume = static_cast<uint8_t>(Clamp(
+          voice.volume +
+              ImpulseWave(channel.wave_control >> 4, channel.tremolo_position, impulse.random) *
+                  low / 16,
+          0, 64));
+      break;
+    case kTremor: {
+      const int on = old_effects ? high + 1 : high > 0 ? high : 1;
+      const int off = old_effects ? low + 1 : low > 0 ? low : 1;
+      if (channel.tremor_ticks >= on) voice.volume = 0;
+      channel.tremor_ticks = static_cast<uint8_t>((channel.tremor_ticks + 1) % (on + off));
+      break;
+    }
+    case kRetrigger:
+      if (low == 0) break;
+      if (channel.retrigger_ticks > 1) {
+        --channel.retrigger_ticks;
+      } else if (voice.stream.running && channel.has_sample) {
+        channel.retrigger_ticks = static_cast<uint8_t>(low);
+        channel.volume = Clamp(RetriggerVolume(channel.volume, high), 0, 64);
+        voice.volume = static_cast<uint8_t>(channel.volume);
+        StartSample(module_->samples[channel.sample - 1], channel.sample, voice);
+      }
+      break;
+    case kPanbrello: {
+      impulse.panbrello_position = static_cast<uint8_t>(impulse.panbrello_position + high);
+      const int moved =
+          ImpulseWave(impulse.panbrello_wave, impulse.panbrello_position, impulse.random) * low /
+          16 * (kPanRight / 64);
+      impulse.pan_offset = static_cast<int16_t>(Clamp(place + moved, kPanLeft, kPanRight) - place);
+      break;
+    }
+    default:
+      break;
+  }
+  voice.pan = static_cast<uint16_t>(place + impulse.pan_offset);
+}
+
+// The S-commands Impulse Tracker plays its own way, taken out of Scream Tracker's: S5x chooses
+// the panbrello's wave and S91 puts the channel in the middle (surround, heard here as the middle);
+// S6x adds x ticks to the row (every one on the row counts); of the row delays (SEx) the first one
+// counts, even SE0, which delays nothing; and a pattern loop (SBx) played out leaves the channel's
+// next loop starting on the row after it.
+void Sequencer::ImpulseSpecial(Channel& channel, Voice& voice, Cell& cell) {
   const int value = cell.parameter & 0x0F;
   switch (cell.parameter >> 4) {
+    case 0x5:
+      channel.impulse.panbrello_wave = static_cast<uint8_t>(value);
+      break;
+    case 0x9:
+      if (value == 1) voice.pan = kPanRight / 2;
+      break;
     case 0x6:
       tick_delay_ += value;
       break;
@@ -300,6 +367,7 @@ void Sequencer::ImpulseTick(Channel& channel, Voice& voice) {
   ImpulseSlides(channel, voice);
   ScreamTick(channel, voice);
   ImpulsePitch(channel, voice);
+  ImpulseWaves(channel, voice);
   ImpulseVolume(channel, voice);
 }
 

@@ -141,6 +141,9 @@ class Sequencer {
       int32_t frequency = 0;
       int32_t target = 0;
       uint32_t random = 1;  // the random wave's
+      uint8_t panbrello_position = 0;
+      uint8_t panbrello_wave = 0;
+      int16_t pan_offset = 0;  // how far the panbrello moved the voice from its place
     } impulse;
 
     uint8_t effect() const { return (command >> 8) & 0xF; }
@@ -171,7 +174,8 @@ class Sequencer {
   void ImpulseTick(Channel& channel, Voice& voice);
   void ImpulseSlides(Channel& channel, Voice& voice);
   void ImpulseVolume(const Channel& channel, Voice& voice) const;
-  void ImpulseRowCourse(Channel& channel, Cell& cell);
+  void ImpulseSpecial(Channel& channel, Voice& voice, Cell& cell);
+  void ImpulseWaves(Channel& channel, Voice& voice);
   void ImpulseNote(Channel& channel, const Cell& cell, bool portamento);
   void ImpulsePitch(Channel& channel, Voice& voice);
   void FastRow(Channel& channel, Voice& voice, int index);

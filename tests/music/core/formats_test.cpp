@@ -213,8 +213,10 @@ constexpr const char* kItNoteChanges =
     "IT's note, instrument and sample changes (with and without tone portamento: which sample "
     "plays, its volume, place and position) are not followed";
 constexpr const char* kItWaves =
-    "IT's vibrato, tremolo, tremor, retrigger and note cut timings (and their old-effects "
-    "variants) are not followed exactly";
+    "IT's waves are played, but not all of their finer points: retriggers beside envelopes and "
+    "samples shorter than a tick, note cuts, the random wave, old effects' vibrato (vibrato.it's "
+    "pitch follows the reference's within half a hertz; its loudness is the beat of the two "
+    "sides, which does not)";
 constexpr const char* kItGlobalVolume =
     "IT's global volume on a row's first tick and out of range is not followed exactly";
 constexpr const char* kItSwing =
@@ -474,10 +476,10 @@ const FormatCase kCases[] = {
     {"it-quirks/storlek_09.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/storlek_10.it", Expect::kLeft, kItCourse},
     {"it-quirks/storlek_11.it", Expect::kLeft, kItCourse},
-    {"it-quirks/storlek_12.it", Expect::kLeft, kItWaves},
+    {"it-quirks/storlek_12.it", Expect::kMatches, ""},
     {"it-quirks/storlek_13.it", Expect::kLeft, kItWaves},
     {"it-quirks/storlek_14.it", Expect::kMatches, ""},
-    {"it-quirks/storlek_15.it", Expect::kLeft, kItCourse},
+    {"it-quirks/storlek_15.it", Expect::kMatches, ""},
     {"it-quirks/storlek_16.it", Expect::kLeft, kItGlobalVolume},
     {"it-quirks/storlek_17.it", Expect::kLeft, kItCourse},
     {"it-quirks/storlek_18.it", Expect::kMatches, ""},

@@ -119,6 +119,82 @@ INSTANTIATE_TEST_SUITE_P(ImpulseEffects, Pitches, ::testing::ValuesIn(kPitchCase
                            return std::string(info.param.name);
                          });
 
+struct WaveCase {
+  const char* name;
+  int flags;
+  ItCell cell;               // on the first row, at speed 8
+  std::vector<int> volumes;  // the first channel's after each tick
+};
+
+void PrintTo(const WaveCase& wave, std::ostream* out) {
+  *out << wave.name;
+}
+
+class Waves : public ::testing::TestWithParam<WaveCase> {};
+
+// Tremolo, tremor and retrigger act on every tick, the row's first too (sample volume 40).
+TEST_P(Waves, ShapeTheVolumeTickByTick) {
+  const WaveCase& test = GetParam();
+  const std::vector<uint8_t> file = ItBuilder()
+                                        .Flags(kItStereo | kItLinearSlides | test.flags)
+                                        .Speed(8)
+                                        .Sample(1, kLooped)
+                                        .Note(0, 0, 0, test.cell)
+                                        .Build();
+  Player player;
+  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  std::vector<int> volumes;
+  for (size_t tick = 0; tick < test.volumes.size(); ++tick) {
+    volumes.push_back(AfterTicks(player, 1).volume);
+  }
+  EXPECT_EQ(volumes, test.volumes);
+}
+
+const WaveCase kWaveCases[] = {
+    // Four times the depth, over 64, of the sine at 16, 32 and 48 of 256 (24, 45, 59).
+    {"Tremolo", 0, {kItC5, 1, -1, 'R', 0x44}, {46, 51, 54}},
+    {"TremorSoundsXTicksAndIsSilentForY", 0, {kItC5, 1, -1, 'I', 0x21}, {40, 40, 0, 40, 40, 0}},
+    {"TremorWithOldEffectsOneLonger",
+     kOldEffects,
+     {kItC5, 1, -1, 'I', 0x21},
+     {40, 40, 40, 0, 0, 40}},
+    // The count runs down from y, and its first tick finds it run out: each retrigger adds one.
+    {"RetriggerEveryYTicks", 0, {kItC5, 1, -1, 'Q', 0x92}, {41, 41, 42, 42, 43}},
+};
+
+INSTANTIATE_TEST_SUITE_P(ImpulseEffects, Waves, ::testing::ValuesIn(kWaveCases),
+                         [](const ::testing::TestParamInfo<WaveCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The panbrello swings the channel's place about where it stands, and leaves it there after.
+TEST(ImpulseEffects, PanbrelloSwingsThePlace) {
+  const std::vector<uint8_t> file = ItBuilder()
+                                        .Speed(8)
+                                        .Channel(0, 32, 64)
+                                        .Sample(1, kLooped)
+                                        .Note(0, 0, 0, ItCell{kItC5, 1, -1, 'S', 0x51})
+                                        .Note(0, 1, 0, ItCell{-1, 0, -1, 'Y', 0x0F})
+                                        .Build();
+  Player player;
+  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  // Ramp down from the wave's top: 64 * 15 / 16 = 60 of 64 places to the right.
+  const auto sides = [&player](int ticks) {
+    std::vector<int16_t> out(2 * 882 * ticks);
+    player.Render(out.data(), 882 * ticks);
+    double left = 0, right = 0;
+    for (size_t i = out.size() / 2; i < out.size(); i += 2) {
+      left += std::abs(out[i]);
+      right += std::abs(out[i + 1]);
+    }
+    return std::pair{left, right};
+  };
+  const auto [middle_left, middle_right] = sides(8);
+  EXPECT_NEAR(middle_left / middle_right, 1.0, 0.05);
+  const auto [swung_left, swung_right] = sides(1);
+  EXPECT_LT(swung_left * 4, swung_right);
+}
+
 // The S-commands that change a row's length or the song's course, against libopenmpt's course
 // through built songs.
 TEST(ImpulseEffects, RowLengthsAndLoopsMatchTheReference) {
@@ -131,17 +207,22 @@ TEST(ImpulseEffects, RowLengthsAndLoopsMatchTheReference) {
       // Every tick delay on a row adds up, and counts again on each repeat of a delayed row.
       {"TickDelaysAddUp",
        125,
-       {{2, 0, {-1, 0, -1, 'S', 0x61}}, {2, 1, {-1, 0, -1, 'S', 0x62}},
-        {5, 1, {-1, 0, -1, 'S', 0x63}}, {5, 2, {-1, 0, -1, 'S', 0xE2}}}},
+       {{2, 0, {-1, 0, -1, 'S', 0x61}},
+        {2, 1, {-1, 0, -1, 'S', 0x62}},
+        {5, 1, {-1, 0, -1, 'S', 0x63}},
+        {5, 2, {-1, 0, -1, 'S', 0xE2}}}},
       // The first row delay on a row counts, even SE0.
       {"FirstRowDelayCounts",
        125,
-       {{3, 0, {-1, 0, -1, 'S', 0xE0}}, {3, 1, {-1, 0, -1, 'S', 0xE5}},
-        {6, 1, {-1, 0, -1, 'S', 0xE2}}, {6, 2, {-1, 0, -1, 'S', 0xE7}}}},
+       {{3, 0, {-1, 0, -1, 'S', 0xE0}},
+        {3, 1, {-1, 0, -1, 'S', 0xE5}},
+        {6, 1, {-1, 0, -1, 'S', 0xE2}},
+        {6, 2, {-1, 0, -1, 'S', 0xE7}}}},
       // A loop played out starts the next one on the row after its end.
       {"LoopStartsAfterItsEnd",
        125,
-       {{4, 0, {-1, 0, -1, 'S', 0xB0}}, {6, 0, {-1, 0, -1, 'S', 0xB1}},
+       {{4, 0, {-1, 0, -1, 'S', 0xB0}},
+        {6, 0, {-1, 0, -1, 'S', 0xB1}},
         {9, 0, {-1, 0, -1, 'S', 0xB2}}}},
       {"SlowestTempo", 31, {}},
   };
