@@ -6,6 +6,8 @@
 // own volume, the channel's volume (Mxx, Nxy) and the song's global volume (0..128: Vxx, Wxy).
 // Pitch is a frequency here (impulse_pitch.h), which slides, tone portamento, vibrato and arpeggio
 // move; the period Scream Tracker's code keeps beside it is never heard.
+#include <algorithm>
+
 #include "impulse_pitch.h"
 #include "scream_letters.h"
 #include "sequencer.h"
@@ -29,6 +31,7 @@ constexpr int kPlaceLast = 192;
 constexpr int kPortamentoColumn = 193;
 constexpr int kVibratoColumn = 203;
 constexpr int kColumnEnd = 213;
+constexpr int kSampleVibratoScale = 64;
 // Tone portamento's speeds in the volume column.
 constexpr uint8_t kColumnPortamento[10] = {0, 1, 4, 8, 16, 32, 64, 96, 128, 255};
 
@@ -289,7 +292,10 @@ void Sequencer::ImpulseNote(Channel& channel, const Cell& cell, bool portamento)
   if (cell.note == 0 || cell.note >= kNoteOff || !channel.has_sample) return;
   Channel::Impulse& impulse = channel.impulse;
   impulse.target = ImpulseNoteFrequency(cell.note, channel.middle_c);
-  if (!portamento) impulse.frequency = impulse.target;
+  if (portamento) return;
+  impulse.frequency = impulse.target;
+  impulse.sample_vibrato_depth = 0;
+  impulse.sample_vibrato_position = 0;
 }
 
 // The pitch effects of this tick, on the note's frequency, and the frequency the voice plays:
@@ -351,6 +357,18 @@ void Sequencer::ImpulsePitch(Channel& channel, Voice& voice) {
     frequency = ImpulseSlide(frequency, bend, linear);
   } else if (effect == kArpeggio && tick_ % 3 != 0) {
     frequency = ImpulseSlide(frequency, 64 * (tick_ % 3 == 1 ? high : low), true);
+  }
+  const Sample& sample = module_->samples[channel.sample > 0 ? channel.sample - 1 : 0];
+  if (sample.vibrato_speed != 0) {
+    // The sample's own vibrato reaches its depth by its rate, in 256ths a tick.
+    impulse.sample_vibrato_depth = static_cast<uint16_t>(
+        std::min(impulse.sample_vibrato_depth + sample.vibrato_rate, sample.vibrato_depth << 8));
+    impulse.sample_vibrato_position =
+        static_cast<uint8_t>(impulse.sample_vibrato_position + sample.vibrato_speed);
+    const int wave =
+        ImpulseWave(sample.vibrato_wave, impulse.sample_vibrato_position, impulse.random);
+    frequency = ImpulseSlide(
+        frequency, wave * (impulse.sample_vibrato_depth >> 8) / kSampleVibratoScale, linear);
   }
   voice.frequency = static_cast<uint32_t>(frequency) << 8;
 }

@@ -124,6 +124,10 @@ bool ReadSampleHeader(const uint8_t* data, size_t size, size_t at, Sample& sampl
   sample.sets_panning = (h[0x2F] & kSetsPanning) != 0;
   const uint32_t speed = Long(h + 0x3C);
   sample.middle_c = speed == 0 ? 8363 : speed;
+  sample.vibrato_speed = h[0x4C] > 64 ? 64 : h[0x4C];
+  sample.vibrato_depth = h[0x4D] > 64 ? 64 : h[0x4D];
+  sample.vibrato_rate = h[0x4E];
+  sample.vibrato_wave = h[0x4F] & 3;
   ReadLoop(h, sample, source);
   return true;
 }

@@ -42,6 +42,12 @@ struct Sample {
   // set the channel's place (`panning`) whenever they start.
   uint8_t global_volume = 64;
   bool sets_panning = false;
+  // Impulse Tracker's samples bend their notes' pitch by a vibrato of their own: how fast it
+  // moves (0: not at all), how deep it reaches, how fast it gets there, and its wave.
+  uint8_t vibrato_speed = 0;
+  uint8_t vibrato_depth = 0;
+  uint8_t vibrato_rate = 0;
+  uint8_t vibrato_wave = 0;
 };
 
 // A curve over ticks that an instrument's notes follow (volume, or panning around the middle):

@@ -143,7 +143,9 @@ class Sequencer {
       uint32_t random = 1;  // the random wave's
       uint8_t panbrello_position = 0;
       uint8_t panbrello_wave = 0;
-      int16_t pan_offset = 0;  // how far the panbrello moved the voice from its place
+      int16_t pan_offset = 0;             // how far the panbrello moved the voice from its place
+      uint16_t sample_vibrato_depth = 0;  // grows by the sample's rate to its depth, 256ths
+      uint8_t sample_vibrato_position = 0;
     } impulse;
 
     uint8_t effect() const { return (command >> 8) & 0xF; }

@@ -198,7 +198,8 @@ constexpr const char* kItEnvelopes =
 constexpr const char* kItFilters =
     "resonant filters (Zxx, the filter envelope and the macros) are not played yet";
 constexpr const char* kItAutoVibrato =
-    "samples' own vibrato (speed, depth, sweep, waveform) is not played yet";
+    "the sample's own vibrato is played, and the pitch follows the reference's as far as 20 ms "
+    "windows tell, but the loudness is the beat of the two sides' tones, which does not (-0.27)";
 constexpr const char* kItSlides =
     "IT's slide memories' finer points (slides in both columns at once, which memory each reads, "
     "slides beside a note delay) are not followed; LinearSlides.it's pitch follows the "
@@ -207,8 +208,9 @@ constexpr const char* kItCourse =
     "IT's pattern loops, row delays (SEx), tick delays (S6x) and zero-value commands are not "
     "followed: our rows differ from the reference's";
 constexpr const char* kItPanning =
-    "instrument panning (default place, pitch-pan separation, random variation), panbrello and "
-    "surround are not played yet";
+    "instrument panning (default place, pitch-pan separation, random variation) is not played "
+    "yet, and surround plays in the middle, where the reference plays its right side inverted, "
+    "which a mono sum cancels";
 constexpr const char* kItNoteChanges =
     "IT's note, instrument and sample changes (with and without tone portamento: which sample "
     "plays, its volume, place and position) are not followed";
@@ -427,7 +429,7 @@ const FormatCase kCases[] = {
     {"it-quirks/SusAfterLoop.it", Expect::kLeft, kItEnvelopes},
     {"it-quirks/SwapNNA.it", Expect::kLeft, kItNewNoteActions},
     {"it-quirks/VibratoDouble.it", Expect::kLeft, kItWaves},
-    {"it-quirks/VibratoSweep0.it", Expect::kLeft, kItAutoVibrato},
+    {"it-quirks/VibratoSweep0.it", Expect::kMatches, ""},
     {"it-quirks/VolColMemory.it", Expect::kLeft, kItSlides},
     {"it-quirks/Volume-Macro-Letters.it", Expect::kLeft, kItFilters},
     {"it-quirks/ZxxSecrets.it", Expect::kLeft, kItFilters},

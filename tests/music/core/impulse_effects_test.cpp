@@ -195,6 +195,32 @@ TEST(ImpulseEffects, PanbrelloSwingsThePlace) {
   EXPECT_LT(swung_left * 4, swung_right);
 }
 
+// The sample's own vibrato: its depth grows by the rate, in 256ths a tick, to the sample's depth,
+// and bends the pitch by the wave times that depth, over 64, in 768ths of an octave.
+TEST(ImpulseEffects, SamplesVibrateOfTheirOwn) {
+  ItSample sample = kLooped;
+  sample.vibrato_speed = 64;  // a quarter of the wave a tick: its top on the first
+  sample.vibrato_depth = 32;
+  sample.vibrato_rate = 128;
+  const std::vector<uint8_t> file = ItBuilder()
+                                        .Speed(8)
+                                        .Sample(1, sample)
+                                        .Note(0, 0, 0, ItCell{kItC5, 1})
+                                        .Note(0, 1, 0, ItCell{kItC5, 0, -1, 'G', 0x01})
+                                        .Build();
+  Player player;
+  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  std::vector<double> steps;
+  for (int tick = 0; tick < 12; ++tick) {
+    const double frequency = AfterTicks(player, 1).frequency / 256.0;
+    steps.push_back(std::round(std::log2(frequency / 8363) * 768));
+  }
+  // Tick by tick the wave stands at its top, middle, bottom and middle in turn, and the depth
+  // (128 a tick, in 256ths) is 0, 1, 1, 2, 2, ...; the second row's note, under a portamento,
+  // goes on with the vibrato where it stood.
+  EXPECT_EQ(steps, (std::vector<double>{0, 0, -1, 0, 2, 0, -3, 0, 4, 0, -5, 0}));
+}
+
 // The S-commands that change a row's length or the song's course, against libopenmpt's course
 // through built songs.
 TEST(ImpulseEffects, RowLengthsAndLoopsMatchTheReference) {
