@@ -268,7 +268,7 @@ struct Loader {
   SampleSource sources[kMaxSamples];
   size_t pattern_at[kMaxPatterns] = {};
 
-  // The channel count: one past the last channel any pattern names that is not muted.
+  // The channel count: one past the last channel any pattern names.
   LoadError ScanPatterns() {
     PatternReader reader;
     int channels = 1;
@@ -277,7 +277,7 @@ struct Loader {
       parsed.rows_of_pattern[p] = static_cast<uint16_t>(reader.rows());
       if (reader.rows() > parsed.pattern_rows) parsed.pattern_rows = reader.rows();
       reader.Read([&](int, int channel, const PatternReader::Fields&) {
-        if (channel < kMaxChannels && !muted[channel] && channel + 1 > channels) {
+        if (channel < kMaxChannels && channel + 1 > channels) {
           channels = channel + 1;
         }
       });
@@ -320,10 +320,12 @@ struct Loader {
       uint8_t* to = parsed.patterns.get() + static_cast<size_t>(p) * pattern_bytes;
       int last_instrument[kFileChannels] = {};
       reader.Read([&](int row, int channel, const PatternReader::Fields& fields) {
-        if (channel >= parsed.channel_count || muted[channel]) return;
-        PutCell(
-            fields, &last_instrument[channel],
-            to + (static_cast<size_t>(row) * parsed.channel_count + channel) * kUnpackedCellBytes);
+        if (channel >= parsed.channel_count) return;
+        uint8_t* cell =
+            to + (static_cast<size_t>(row) * parsed.channel_count + channel) * kUnpackedCellBytes;
+        PutCell(fields, &last_instrument[channel], cell);
+        // A muted channel sounds no note, but its effects steer the song as any channel's do.
+        if (muted[channel]) cell[0] = cell[1] = cell[2] = 0;
       });
     }
   }

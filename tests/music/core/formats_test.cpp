@@ -482,7 +482,7 @@ const FormatCase kCases[] = {
     {"it-quirks/storlek_13.it", Expect::kLeft, kItWaves},
     {"it-quirks/storlek_14.it", Expect::kMatches, ""},
     {"it-quirks/storlek_15.it", Expect::kMatches, ""},
-    {"it-quirks/storlek_16.it", Expect::kLeft, kItGlobalVolume},
+    {"it-quirks/storlek_16.it", Expect::kMatches, ""},
     {"it-quirks/storlek_17.it", Expect::kLeft, kItCourse},
     {"it-quirks/storlek_18.it", Expect::kMatches, ""},
     {"it-quirks/storlek_19.it", Expect::kLeft, kItWaves},
