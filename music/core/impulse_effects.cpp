@@ -257,7 +257,8 @@ void Sequencer::ImpulseWaves(Channel& channel, Voice& voice) {
 }
 
 // The S-commands Impulse Tracker plays its own way, taken out of Scream Tracker's: S5x chooses
-// the panbrello's wave and S91 puts the channel in the middle (surround, heard here as the middle);
+// the panbrello's wave, S91 puts the channel in the middle (surround, heard here as the middle)
+// and SAx gives later offsets their high byte;
 // S6x adds x ticks to the row (every one on the row counts); of the row delays (SEx) the first one
 // counts, even SE0, which delays nothing; and a pattern loop (SBx) played out leaves the channel's
 // next loop starting on the row after it.
@@ -269,6 +270,9 @@ void Sequencer::ImpulseSpecial(Channel& channel, Voice& voice, Cell& cell) {
       break;
     case 0x9:
       if (value == 1) voice.pan = kPanRight / 2;
+      break;
+    case 0xA:
+      channel.impulse.high_offset = static_cast<uint8_t>(value);
       break;
     case 0x6:
       tick_delay_ += value;

@@ -165,7 +165,10 @@ void Sequencer::ScreamTrigger(Channel& channel, Voice& voice, const Cell& cell) 
         if (channel.parameter() != 0) channel.offset_memory = channel.parameter();
         channel.note_offset = channel.offset_memory;
       }
-      if (channel.note_offset != 0) StartAt(sample, uint32_t{channel.note_offset} << 8, voice);
+      // Impulse Tracker's SAx gives the offset a high byte.
+      const uint32_t offset =
+          (uint32_t{channel.impulse.high_offset} << 16) | (uint32_t{channel.note_offset} << 8);
+      if (channel.note_offset != 0) StartAt(sample, offset, voice);
       channel.pitch = period;
       if ((channel.wave_control & 0x04) == 0) channel.vibrato_position = 0;
       if ((channel.wave_control & 0x40) == 0) channel.tremolo_position = 0;

@@ -146,6 +146,7 @@ class Sequencer {
       int16_t pan_offset = 0;             // how far the panbrello moved the voice from its place
       uint16_t sample_vibrato_depth = 0;  // grows by the sample's rate to its depth, 256ths
       uint8_t sample_vibrato_position = 0;
+      uint8_t high_offset = 0;  // SAx: the offset's high byte, in 65536 frames
     } impulse;
 
     uint8_t effect() const { return (command >> 8) & 0xF; }

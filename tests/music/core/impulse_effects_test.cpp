@@ -221,6 +221,27 @@ TEST(ImpulseEffects, SamplesVibrateOfTheirOwn) {
   EXPECT_EQ(steps, (std::vector<double>{0, 0, -1, 0, 2, 0, -3, 0, 4, 0, -5, 0}));
 }
 
+// SAx gives Oxx a high byte, for samples longer than 65536 frames: it stays for later offsets.
+TEST(ImpulseEffects, HighOffsetsReachFarIntoLongSamples) {
+  const std::vector<uint8_t> file =
+      ItBuilder()
+          .Speed(2)
+          .Sample(1, {.length = 140000, .loop_start = 0, .loop_end = 140000})
+          .Note(0, 0, 0, ItCell{-1, 0, -1, 'S', 0xA2})
+          .Note(0, 1, 0, ItCell{kItC5, 1, -1, 'O', 0x01})
+          .Note(0, 2, 0, ItCell{kItC5, 0, -1, 'O', 0x02})
+          .Build();
+  Player player;
+  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  // After the first tick of the second and third rows: a tick at C-5 moves 8363 / 44100 * 882 =
+  // 167 frames on.
+  for (const auto [ticks, offset] : {std::pair{3, 2u * 65536 + 256}, {2, 2u * 65536 + 512}}) {
+    const uint32_t position = AfterTicks(player, ticks).position;
+    EXPECT_GE(position, offset);
+    EXPECT_LE(position, offset + 170);
+  }
+}
+
 // The S-commands that change a row's length or the song's course, against libopenmpt's course
 // through built songs.
 TEST(ImpulseEffects, RowLengthsAndLoopsMatchTheReference) {
