@@ -254,10 +254,11 @@ TEST(ImpulseEffects, RowLengthsAndLoopsMatchTheReference) {
       // Every tick delay on a row adds up, and counts again on each repeat of a delayed row.
       {"TickDelaysAddUp",
        125,
-       {{2, 0, {-1, 0, -1, 'S', 0x61}},
-        {2, 1, {-1, 0, -1, 'S', 0x62}},
-        {5, 1, {-1, 0, -1, 'S', 0x63}},
-        {5, 2, {-1, 0, -1, 'S', 0xE2}}}},
+       {{2, 0, {-1, 0, -1, 'S', 0x64}},
+        {2, 1, {-1, 0, -1, 'S', 0x65}},
+        {5, 1, {-1, 0, -1, 'S', 0x66}},
+        {5, 2, {-1, 0, -1, 'S', 0x63}},
+        {5, 3, {-1, 0, -1, 'S', 0xE2}}}},
       // The first row delay on a row counts, even SE0.
       {"FirstRowDelayCounts",
        125,
