@@ -379,6 +379,10 @@ void Sequencer::ImpulsePitch(Channel& channel, Voice& voice) {
 
 void Sequencer::ImpulseTick(Channel& channel, Voice& voice) {
   Channel::Impulse& impulse = channel.impulse;
+  // Each repeat of a delayed row has a first tick of its own, which sets the global volume again.
+  if (tick_ == 0 && impulse.effect == kGlobalVolume && impulse.parameter <= 128) {
+    global_volume_ = impulse.parameter;
+  }
   const int column = impulse.column;
   if (column >= kVolumeUp && column < kPitchDown) {
     int value = (column - kVolumeUp) % 10;

@@ -205,8 +205,10 @@ constexpr const char* kItSlides =
     "slides beside a note delay) are not followed; LinearSlides.it's pitch follows the "
     "reference's, but its loudness is the beat of the two sides' tones, which does not (0.44)";
 constexpr const char* kItCourse =
-    "IT's pattern loops, row delays (SEx), tick delays (S6x) and zero-value commands are not "
-    "followed: our rows differ from the reference's";
+    "IT's tick delays, first row delay and loops' next start are followed, but not yet a break or "
+    "jump beside a loop's end, several channels' loops at once, note delays beside row and tick "
+    "delays, arpeggios across tick delays, nor a song's last row after a break to a row played: "
+    "our rows or loudness differ from the reference's";
 constexpr const char* kItPanning =
     "instrument panning (default place, pitch-pan separation, random variation) is not played "
     "yet, and surround plays in the middle, where the reference plays its right side inverted, "
@@ -220,7 +222,7 @@ constexpr const char* kItWaves =
     "pitch follows the reference's within half a hertz; its loudness is the beat of the two "
     "sides, which does not)";
 constexpr const char* kItGlobalVolume =
-    "IT's global volume on a row's first tick and out of range is not followed exactly";
+    "IT's global volume beside this case's marker orders is not yet looked into";
 constexpr const char* kItSwing =
     "instruments' random volume and panning variation (swing) is not played yet";
 constexpr const char* kItSongs =
@@ -379,7 +381,7 @@ const FormatCase kCases[] = {
     {"it-quirks/FilterPortaSmpChange.it", Expect::kLeft, kItFilters},
     {"it-quirks/FilterResetPatDelay.it", Expect::kLeft, kItFilters},
     {"it-quirks/FineVolColSlide.it", Expect::kMatches, ""},
-    {"it-quirks/GlobalVolFirstTick.it", Expect::kLeft, kItGlobalVolume},
+    {"it-quirks/GlobalVolFirstTick.it", Expect::kMatches, ""},
     {"it-quirks/GlobalVolume-Macro.it", Expect::kLeft, kItFilters},
     {"it-quirks/InitialNoteMemory.it", Expect::kMatches, ""},
     {"it-quirks/InitialNoteMemoryInstrMode.it", Expect::kMatches, ""},

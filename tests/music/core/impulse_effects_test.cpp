@@ -56,6 +56,23 @@ class Pitches : public ::testing::TestWithParam<PitchCase> {};
 
 constexpr int kOldEffects = 0x10;
 
+// Each repeat of a delayed row has a first tick of its own, which sets the global volume again
+// before the slide beside it goes on (volume 40, speed 2).
+TEST(ImpulseEffects, GlobalVolumeIsSetAgainOnEachRepeatOfARow) {
+  const std::vector<uint8_t> file = ItBuilder()
+                                        .Speed(2)
+                                        .Sample(1, kLooped)
+                                        .Note(0, 0, 0, ItCell{kItC5, 1, -1, 'W', 0x04})
+                                        .Note(0, 0, 1, ItCell{-1, 0, -1, 'V', 0x40})
+                                        .Note(0, 0, 2, ItCell{-1, 0, -1, 'S', 0xE1})
+                                        .Build();
+  Player player;
+  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  std::vector<int> volumes;
+  for (int tick = 0; tick < 4; ++tick) volumes.push_back(AfterTicks(player, 1).volume);
+  EXPECT_EQ(volumes, (std::vector<int>{20, 18, 20, 18}));
+}
+
 // Pitch moves the frequency: by 768ths of an octave on linear slides, by the tracker's quarter
 // periods without; slides act on the ticks after the first, their fine forms once on it.
 TEST_P(Pitches, MoveTheFrequencyAsTheTrackerDid) {
