@@ -34,9 +34,9 @@
  *   global volume (0..128); 8- and 16-bit samples, signed or unsigned, plain or compressed
  *   (both versions of the tracker's scheme), stereo ones mixed to mono, with a global volume, a
  *   default place and a loop or sustain loop, forward or ping-pong; in instrument mode, each note
- *   takes the sample and note its instrument's keyboard names. The effects are Scream Tracker's letters with IT's differences:
- *   each effect's own memory (G shares E's and F's unless the song asks for compatible Gxx),
- *   Cxx naming its row directly, M and N (channel volume), P (panning slide), V and W (global
+ *   takes the sample and note its instrument's keyboard names. The effects are Scream Tracker's
+ *   letters with IT's differences: each effect's own memory (G shares E's and F's unless the
+ *   song asks for compatible Gxx), Cxx naming its row directly, M and N (channel volume), P (panning slide), V and W (global
  *   volume, weighing every channel once the tick's effects have run), X (place, 0 to 255), T0x
  *   and T1x (tempo slides), and the volume column's volumes, places, slides, pitch slides, tone
  *   portamento and vibrato. Pitch is a frequency, slid linearly or in Amiga steps as the song's
