@@ -128,6 +128,7 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
   }
   channel.effect_memory = 0;
   ScreamRow(channel, voice, cell);
+  ImpulseFilter(channel, voice, cell);
 
   if (cell.sample != 0 && cell.note != 0 && cell.note != kNoteCut) {
     const Sample& sample = module_->samples[cell.sample - 1];

@@ -115,6 +115,16 @@ struct Rules {
   bool own_portamento_memory = false;
 };
 
+// Impulse Tracker's MIDI macros, as the tracker keeps their text: Zxx with xx of 00..7F runs the
+// parametered macro SFx chose last (x = 0 at first), with xx for its letter z; 80..FF run a fixed
+// macro each. Of what they send, the tracker's own mixer heard the messages that set a channel's
+// filter; those are what is played.
+inline constexpr int kMacroChars = 32;
+struct MidiMacros {
+  char parametered[16][kMacroChars];
+  char fixed[128][kMacroChars];
+};
+
 // One cell of a pattern, unpacked.
 struct Cell {
   uint16_t note_word = 0;  // the period (low 12 bits) and the high nibble of the sample number
@@ -155,6 +165,7 @@ struct Module {
   bool vblank_timing = false;
   std::unique_ptr<uint8_t[]> patterns;        // pattern_count * PatternBytes()
   std::unique_ptr<Instrument[]> instruments;  // FastTracker 2's; cells name them 1..
+  std::unique_ptr<MidiMacros> macros;         // Impulse Tracker's; none for other formats
   int instrument_count = 0;
   // Every sample, then kSampleGuardBytes of zeros: as the mixer reads them, and (ProTracker
   // modules only) as the tracker's bytes.

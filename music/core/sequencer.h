@@ -139,6 +139,14 @@ class Sequencer {
       uint8_t sample_volume = 64;
     } impulse;
 
+    // Impulse Tracker's resonant filter: what Zxx and instruments last set, and the parametered
+    // macro SFx chose.
+    struct Filtering {
+      uint8_t cutoff = kOpenCutoff;
+      uint8_t resonance = 0;
+      uint8_t macro = 0;
+    } filtering;
+
     uint8_t effect() const { return (command >> 8) & 0xF; }
     uint8_t parameter() const { return command & 0xFF; }
     Block TriggerBlock() const;
@@ -167,6 +175,7 @@ class Sequencer {
   void ImpulseTick(Channel& channel, Voice& voice);
   void ImpulseSlides(Channel& channel, Voice& voice);
   void ImpulseVolume(const Channel& channel, Voice& voice) const;
+  void ImpulseFilter(Channel& channel, Voice& voice, const Cell& cell);
   void FastRow(Channel& channel, Voice& voice, int index);
   void FastNote(Channel& channel, Voice& voice, const Cell& cell);
   void FastTrigger(Channel& channel, Voice& voice, int note);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velquor::music::testing {
@@ -91,6 +92,9 @@ class ItBuilder {
   ItBuilder& PackedPattern(int pattern, int rows, const std::vector<uint8_t>& packed);
   // A sample's data as it is, instead of the frames the builder would write.
   ItBuilder& SampleData(int number, const std::vector<uint8_t>& data);
+  // Embeds the song's own MIDI macros, with `text` for Zxx of `parameter` (0x80..0xFF) and
+  // every other macro empty but SF0, which sets the cutoff as the tracker's default does.
+  ItBuilder& FixedMacro(int parameter, const std::string& text);
 
   std::vector<uint8_t> Build() const;
 
@@ -120,6 +124,7 @@ class ItBuilder {
   std::vector<int> orders_{0, 255};
   std::vector<Pattern> patterns_;
   std::vector<Placed> cells_;
+  std::vector<std::pair<int, std::string>> fixed_macros_;  // none: the tracker's defaults
 };
 
 }  // namespace velquor::music::testing

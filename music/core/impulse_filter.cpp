@@ -1,0 +1,77 @@
+// Impulse Tracker's resonant filter, driven from the pattern: Zxx runs a MIDI macro whose
+// messages F0 F0 00 v and F0 F0 01 v set the channel's cutoff and resonance (SFx chooses which
+// macro Z00..Z7F run), and the voice's filter follows. The tracker filters a note only while
+// its cutoff is below full or its resonance above 0; once on, the filter stays on at full
+// cutoff until a note starts without portamento at those settings.
+#include "scream_letters.h"
+#include "sequencer.h"
+
+namespace velquor::music {
+namespace {
+
+using namespace scream;
+
+constexpr uint8_t kMessage = 0xF0;  // the tracker's own message: F0 F0 what value
+constexpr uint8_t kSetCutoff = 0;
+constexpr uint8_t kSetResonance = 1;
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Sends a macro's text: pairs of hex digits are bytes and z is Zxx's parameter. The other
+// letters stand for what a MIDI device would hear (note, volume, place); none reaches the
+// filter, and a message they leave short is not sent.
+void RunMacro(const char* text, uint8_t parameter, uint8_t& cutoff, uint8_t& resonance) {
+  uint8_t bytes[kMacroChars];
+  int count = 0;
+  int high = -1;  // the first digit of a byte under way
+  for (; *text != 0; ++text) {
+    const int digit = HexValue(*text);
+    if (digit >= 0 && high >= 0) {
+      bytes[count++] = static_cast<uint8_t>(high << 4 | digit);
+      high = -1;
+    } else if (digit >= 0) {
+      high = digit;
+    } else if (*text == 'z') {
+      bytes[count++] = parameter;
+    }
+  }
+  for (int i = 0; i + 3 < count; ++i) {
+    if (bytes[i] != kMessage || bytes[i + 1] != kMessage || bytes[i + 3] > 127) continue;
+    if (bytes[i + 2] == kSetCutoff) cutoff = bytes[i + 3];
+    if (bytes[i + 2] == kSetResonance) resonance = bytes[i + 3];
+    i += 3;
+  }
+}
+
+}  // namespace
+
+void Sequencer::ImpulseFilter(Channel& channel, Voice& voice, const Cell& cell) {
+  Channel::Filtering& filtering = channel.filtering;
+  const uint8_t effect = channel.impulse.effect;
+  const uint8_t parameter = channel.impulse.parameter;
+  if (effect == kSpecial && (parameter >> 4) == 0xF) filtering.macro = parameter & 0x0F;
+  const bool macro = effect == kMidiMacro && module_->macros;
+  if (macro) {
+    const MidiMacros& macros = *module_->macros;
+    RunMacro(
+        parameter < 0x80 ? macros.parametered[filtering.macro] : macros.fixed[parameter - 0x80],
+        parameter, filtering.cutoff, filtering.resonance);
+  }
+  const bool portamento = effect == kTonePortamento || effect == kPortamentoVolume;
+  const bool note = cell.note != 0 && cell.note < kNoteOff && !portamento;
+  if (!macro && !note) return;
+  ResonantFilter& filter = voice.filter;
+  if (filtering.cutoff >= kOpenCutoff && filtering.resonance == 0) {
+    if (note) filter.on = false;
+    return;
+  }
+  filter.Tune(filtering.cutoff, filtering.resonance);
+  if (!filter.on) filter.Clear();
+  filter.on = true;
+}
+
+}  // namespace velquor::music
