@@ -127,8 +127,9 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
       break;
   }
   channel.effect_memory = 0;
+  const uint8_t previous_sample = channel.sample;
   ScreamRow(channel, voice, cell);
-  ImpulseFilter(channel, voice, cell);
+  ImpulseFilter(channel, voice, cell, previous_sample);
 
   if (cell.sample != 0 && cell.note != 0 && cell.note != kNoteCut) {
     const Sample& sample = module_->samples[cell.sample - 1];

@@ -2,7 +2,8 @@
 // messages F0 F0 00 v and F0 F0 01 v set the channel's cutoff and resonance (SFx chooses which
 // macro Z00..Z7F run), and the voice's filter follows. The tracker filters a note only while
 // its cutoff is below full or its resonance above 0; once on, the filter stays on at full
-// cutoff until a note starts without portamento at those settings.
+// cutoff until a note starts without portamento at those settings (in sample mode, a slide to
+// another sample starts a note here too).
 #include "scream_letters.h"
 #include "sequencer.h"
 
@@ -49,7 +50,18 @@ void RunMacro(const char* text, uint8_t parameter, uint8_t& cutoff, uint8_t& res
 
 }  // namespace
 
-void Sequencer::ImpulseFilter(Channel& channel, Voice& voice, const Cell& cell) {
+void TakeInstrumentFilter(const Instrument& instrument, uint8_t& cutoff, uint8_t& resonance) {
+  constexpr uint8_t kValue = kInstrumentSetsFilter - 1;
+  if ((instrument.filter_cutoff & kInstrumentSetsFilter) != 0) {
+    cutoff = instrument.filter_cutoff & kValue;
+  }
+  if ((instrument.filter_resonance & kInstrumentSetsFilter) != 0) {
+    resonance = instrument.filter_resonance & kValue;
+  }
+}
+
+void Sequencer::ImpulseFilter(Channel& channel, Voice& voice, const Cell& cell,
+                              uint8_t previous_sample) {
   Channel::Filtering& filtering = channel.filtering;
   const uint8_t effect = channel.impulse.effect;
   const uint8_t parameter = channel.impulse.parameter;
@@ -61,7 +73,10 @@ void Sequencer::ImpulseFilter(Channel& channel, Voice& voice, const Cell& cell) 
         parameter < 0x80 ? macros.parametered[filtering.macro] : macros.fixed[parameter - 0x80],
         parameter, filtering.cutoff, filtering.resonance);
   }
-  const bool portamento = effect == kTonePortamento || effect == kPortamentoVolume;
+  // In sample mode, a note slid to with another sample counts as a new one.
+  const bool portamento =
+      (effect == kTonePortamento || effect == kPortamentoVolume) &&
+      (module_->instruments || cell.sample == 0 || cell.sample == previous_sample);
   const bool note = cell.note != 0 && cell.note < kNoteOff && !portamento;
   if (!macro && !note) return;
   ResonantFilter& filter = voice.filter;

@@ -24,6 +24,7 @@ constexpr size_t kHeaderBytes = 0xC0;
 constexpr size_t kSampleHeaderBytes = 0x50;
 constexpr size_t kKeyboardAt = 0x40;  // in an instrument, in both its old and new layouts
 constexpr size_t kKeyboardBytes = 240;
+constexpr size_t kFilterAt = 0x3A;  // in an instrument: cutoff, then resonance
 constexpr size_t kPatternHeaderBytes = 8;
 constexpr int kFileChannels = 64;
 constexpr int kNotes = 120;
@@ -345,13 +346,18 @@ struct Loader {
     }
   }
 
-  // Reads each instrument's keyboard; false when one lies outside the file.
+  // Reads each instrument's keyboard and filter settings (zeros, which set nothing, in the old
+  // layout); false when one lies outside the file or there is no memory for them.
   bool ReadInstruments(const uint8_t* pointers) {
     keyboards.reset(new (std::nothrow) Keyboard[instrument_count + 1]);
-    if (!keyboards) return false;
+    parsed.instruments.reset(new (std::nothrow) Instrument[instrument_count + 1]);
+    if (!keyboards || !parsed.instruments) return false;
+    parsed.instrument_count = instrument_count;
     for (int i = 0; i < instrument_count; ++i) {
       const size_t at = Long(pointers + 4 * i);
       if (!Holds(size, at, kKeyboardAt + kKeyboardBytes)) return false;
+      parsed.instruments[i].filter_cutoff = data[at + kFilterAt];
+      parsed.instruments[i].filter_resonance = data[at + kFilterAt + 1];
       const uint8_t* keys = data + at + kKeyboardAt;
       for (int note = 0; note < kNotes; ++note) {
         keyboards[i].note[note] = keys[2 * note];

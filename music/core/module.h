@@ -74,7 +74,12 @@ struct Instrument {
   uint8_t vibrato_sweep = 0;
   uint8_t vibrato_depth = 0;
   uint8_t vibrato_rate = 0;
+  // Impulse Tracker's filter settings for the instrument's notes, as stored: cutoff and resonance
+  // 0..127 each, with kInstrumentSetsFilter set where the instrument sets it.
+  uint8_t filter_cutoff = 0;
+  uint8_t filter_resonance = 0;
 };
+inline constexpr uint8_t kInstrumentSetsFilter = 0x80;
 
 // Lays a ping-pong loop out forwards and then backwards in `frames` (the sample's own, from its
 // start, with room for the loop's length again after its end), so that the mixer plays it as a

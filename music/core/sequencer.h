@@ -27,6 +27,9 @@ void StartSample(const Sample& sample, uint8_t number, Voice& voice);
 // What a retrigger's x (0..15) does to a volume, as the PC trackers' Qxy and Rxy have it.
 int RetriggerVolume(int volume, int change);
 inline constexpr int kDefaultTempo = 125;
+// Impulse Tracker: an instrument's own cutoff and resonance (those it sets), taken by a note that
+// names the instrument without portamento, before the row's filter is worked out.
+void TakeInstrumentFilter(const Instrument& instrument, uint8_t& cutoff, uint8_t& resonance);
 
 struct TickEvent {
   bool new_row = false;   // this tick read a row (not a repeat of a delayed row)
@@ -175,7 +178,7 @@ class Sequencer {
   void ImpulseTick(Channel& channel, Voice& voice);
   void ImpulseSlides(Channel& channel, Voice& voice);
   void ImpulseVolume(const Channel& channel, Voice& voice) const;
-  void ImpulseFilter(Channel& channel, Voice& voice, const Cell& cell);
+  void ImpulseFilter(Channel& channel, Voice& voice, const Cell& cell, uint8_t previous_sample);
   void FastRow(Channel& channel, Voice& voice, int index);
   void FastNote(Channel& channel, Voice& voice, const Cell& cell);
   void FastTrigger(Channel& channel, Voice& voice, int note);

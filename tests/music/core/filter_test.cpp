@@ -9,6 +9,7 @@
 #include "load_module.h"
 #include "player.h"
 #include "resonant_filter.h"
+#include "sequencer.h"
 
 namespace velquor::music::testing {
 namespace {
@@ -155,6 +156,29 @@ TEST(Filter, FullCutoffTurnsTheFilterOffOnlyBesideANote) {
                          plain.begin() + static_cast<long>(from)));
 }
 
+// A slide to a note leaves the filter on, unless (in sample mode) the note names another sample.
+TEST(Filter, SlideToAnotherSampleCountsAsANewNote) {
+  constexpr int kRow = 2;
+  const auto song = [](bool filtered, int sample) {
+    ItBuilder builder = Song();
+    builder.Sample(2, kSaw)
+        .Note(0, 0, 0, filtered ? WithMacro(kNote, 0x20) : kNote)
+        .Note(0, kRow, 0,
+              ItCell{.note = kItC5 + 2, .instrument = sample, .effect = 'G', .parameter = 4});
+    if (filtered) builder.Note(0, 1, 0, WithMacro(ItCell{}, 0x7F));
+    return Render(builder);
+  };
+  const size_t from = 2 * kRow * 3 * 882;
+  for (int sample : {1, 2}) {
+    const std::vector<int16_t> plain = song(false, sample);
+    const std::vector<int16_t> filtered = song(true, sample);
+    EXPECT_EQ(std::equal(filtered.begin() + static_cast<long>(from), filtered.end(),
+                         plain.begin() + static_cast<long>(from)),
+              sample == 2)
+        << "sample " << sample;
+  }
+}
+
 // Z80..Z8F set the resonance by default: the most resonance lifts a tone at the cutoff (here the
 // lowest, 131 Hz, and the sawtooth's G#5, 133 Hz) by about 18 dB.
 TEST(Filter, DefaultFixedMacrosSetTheResonance) {
@@ -200,6 +224,27 @@ TEST(Filter, LoaderKeepsTheSongsMacrosOrTheTrackersDefaults) {
   const Module long_text =
       Load(Song().FixedMacro(0x80, std::string(40, 'A')).Note(0, 0, 0, kNote).Build());
   EXPECT_EQ(std::string(long_text.macros->fixed[0]), std::string(31, 'A'));
+}
+
+// Each setting counts where its top bit is set; the others stay as the channel had them.
+TEST(Filter, InstrumentsSetWhatTheyMarkAsSet) {
+  const Module module =
+      Load(Song()
+               .Instrument(1, ItInstrument{.filter_cutoff = 0x80 | 0x30})
+               .Instrument(2, ItInstrument{.filter_resonance = 0x80 | 0x7F})
+               .Instrument(3, ItInstrument{.filter_cutoff = 0x30, .filter_resonance = 0x80})
+               .Note(0, 0, 0, kNote)
+               .Build());
+  ASSERT_EQ(module.instrument_count, 3);
+  struct Taken {
+    int cutoff, resonance;
+  } const kTaken[] = {{0x30, 20}, {100, 0x7F}, {100, 0}};
+  for (int i = 0; i < 3; ++i) {
+    uint8_t cutoff = 100, resonance = 20;
+    TakeInstrumentFilter(module.instruments[i], cutoff, resonance);
+    EXPECT_EQ(cutoff, kTaken[i].cutoff) << "instrument " << i + 1;
+    EXPECT_EQ(resonance, kTaken[i].resonance) << "instrument " << i + 1;
+  }
 }
 
 }  // namespace

@@ -262,6 +262,8 @@ std::vector<uint8_t> ItBuilder::Build() const {
     std::copy_n("IMPI", 4, bytes.begin() + static_cast<long>(at));
     bytes[at + 0x18] = 128;  // global volume
     bytes[at + 0x19] = 32;   // default place, not used
+    bytes[at + 0x3A] = static_cast<uint8_t>(instruments_[i].filter_cutoff);
+    bytes[at + 0x3B] = static_cast<uint8_t>(instruments_[i].filter_resonance);
     for (int note = 0; note < 120; ++note) {
       const int played = std::clamp(note + instruments_[i].transpose, 0, 119);
       bytes[at + 0x40 + 2 * note] = static_cast<uint8_t>(played);

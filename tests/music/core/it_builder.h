@@ -45,6 +45,8 @@ struct ItSample {
 struct ItInstrument {
   int sample = 1;
   int transpose = 0;
+  int filter_cutoff = 0;  // as stored: 0..127, plus 128 where the instrument sets it
+  int filter_resonance = 0;
 };
 
 struct ItCell {
