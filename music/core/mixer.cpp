@@ -128,19 +128,26 @@ int MixFourAtATime(const int16_t* data, uint64_t& position, uint64_t step, int l
 // the frames before it. Silence is filtered too, so that the filter rings on as the tracker's did.
 void MixFiltered(const int16_t* data, uint64_t& position, uint64_t step, Gains& gains,
                  ResonantFilter& filter, int32_t* mix, int frames) {
+  // Local copies, kept in registers: writes through `mix` could otherwise alias them.
+  ResonantFilter local = filter;
+  Gains weights = gains;
+  uint64_t at = position;
   for (int i = 0; i < frames; ++i) {
-    const uint32_t index = static_cast<uint32_t>(position >> 32);
-    const int value = filter.Next(
-        Interpolate(data[index], data[index + 1], static_cast<uint32_t>(position) >> 24));
-    mix[2 * i] += (value * (gains.left >> 16)) >> kStreamShift;
-    mix[2 * i + 1] += (value * (gains.right >> 16)) >> kStreamShift;
-    if (gains.ramp_frames > 0) {
-      gains.left += gains.left_step;
-      gains.right += gains.right_step;
-      if (--gains.ramp_frames == 0) gains.Pass(0);
+    const uint32_t index = static_cast<uint32_t>(at >> 32);
+    const int value =
+        local.Next(Interpolate(data[index], data[index + 1], static_cast<uint32_t>(at) >> 24));
+    mix[2 * i] += (value * (weights.left >> 16)) >> kStreamShift;
+    mix[2 * i + 1] += (value * (weights.right >> 16)) >> kStreamShift;
+    if (weights.ramp_frames > 0) {
+      weights.left += weights.left_step;
+      weights.right += weights.right_step;
+      if (--weights.ramp_frames == 0) weights.Pass(0);
     }
-    position += step;
+    at += step;
   }
+  filter = local;
+  gains = weights;
+  position = at;
 }
 
 // Mixes `frames` frames reading bytes `data[index]` and `data[index + 1]`, which the caller has

@@ -26,7 +26,8 @@ struct ResonantFilter {
   void Clear() { last = before_last = 0; }
   // The filtered value of one frame.
   int Next(int value) {
-    float y = input * static_cast<float>(value) + first * last + second * before_last;
+    // The last output is added last: the frames wait on each other only through that sum.
+    float y = input * static_cast<float>(value) + second * before_last + first * last;
     // A resonant filter at its limits can ring up without end: the history is held to twice
     // the sample range, as the tracker's own was.
     y = y > kLimit ? kLimit : y < -kLimit ? -kLimit : y;
