@@ -38,10 +38,13 @@
  *   each effect's own memory (G shares E's and F's unless the song asks for compatible Gxx),
  *   Cxx naming its row directly, M and N (channel volume), P (panning slide), V and W (global
  *   volume), X (place, 0 to 255), T0x and T1x (tempo slides), and the volume column's volumes,
- *   places, slides, pitch slides, tone portamento and vibrato. Not played yet: instruments'
- *   envelopes, fadeout, new-note actions and duplicate checks, random variations and pitch-pan
- *   separation; samples' own vibrato; linear slides (pitch slides move in Amiga steps); resonant
- *   filters and Zxx macros; panbrello; S6x, S7x, S9x and SAx. A released key (note off or note
+ *   places, slides, pitch slides, tone portamento and vibrato; the tracker's resonant low-pass
+ *   filter, set by Zxx through the song's MIDI macros or the tracker's defaults (Z00..Z7F the
+ *   cutoff through the macro SFx chose, Z80..Z8F the resonance), of which the messages that set
+ *   the filter are played and the letters other than z send nothing. Not played yet:
+ *   instruments' envelopes, fadeout, filter settings, new-note actions and duplicate checks,
+ *   random variations and pitch-pan separation; samples' own vibrato; linear slides (pitch
+ *   slides move in Amiga steps); panbrello; S6x, S7x, S9x and SAx. A released key (note off or note
  *   fade) cuts the note, and a sample with both loops plays its sustain loop. Titles have up to
  *   26 characters.
  * Every format is played by the same sequencer and mixer, resampled with linear interpolation

@@ -93,10 +93,11 @@ ItBuilder Song() {
   return builder;
 }
 
-std::vector<int16_t> Render(const ItBuilder& builder) {
+std::vector<int16_t> Render(const ItBuilder& builder, uint32_t flags = 0) {
   const std::vector<uint8_t> file = builder.Build();
   Player player;
   EXPECT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  player.SetFlags(flags);
   std::vector<int16_t> out(2 * kFrames);
   player.Render(out.data(), kFrames);
   return out;
@@ -177,6 +178,31 @@ TEST(Filter, SlideToAnotherSampleCountsAsANewNote) {
               sample == 2)
         << "sample " << sample;
   }
+}
+
+// A new note's filter starts from silence: what the last note left in it is gone, and the rows
+// from the new note on sound as if it were the song's first.
+TEST(Filter, NewNoteStartsTheFilterAfresh) {
+  constexpr int kRow = 8;
+  const std::vector<int16_t> second =
+      Render(Song().Note(0, 0, 0, WithMacro(kNote, 0x20)).Note(0, kRow, 0, kNote));
+  const std::vector<int16_t> alone = Render(Song().Note(0, kRow, 0, WithMacro(kNote, 0x20)));
+  const long from = 2 * kRow * 3 * 882;
+  EXPECT_TRUE(std::equal(second.begin() + from, second.end(), alone.begin() + from));
+}
+
+// With ramping, a restarted note's old sound fades out through the filter it had: a high tone
+// cut 20 dB and more stays as quiet while it fades.
+TEST(Filter, FadingTailKeepsItsFilter) {
+  constexpr int kRow = 8;
+  const ItCell high{.note = kItC5 + 36, .instrument = 1};
+  const auto fade = [&](int macro) {
+    const std::vector<int16_t> out =
+        Render(Song().Note(0, 0, 0, WithMacro(high, macro)).Note(0, kRow, 0, high), kFlagRamp);
+    const auto start = out.begin() + 2 * kRow * 3 * 882;
+    return Loudness(std::vector<int16_t>(start, start + 2 * 64));
+  };
+  EXPECT_LT(fade(0x00), fade(0x7F) / 4);
 }
 
 // Z80..Z8F set the resonance by default: the most resonance lifts a tone at the cutoff (here the
