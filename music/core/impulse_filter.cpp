@@ -12,7 +12,7 @@ namespace {
 
 using namespace scream;
 
-constexpr uint8_t kMessage = 0xF0;  // the tracker's own message: F0 F0 what value
+constexpr uint32_t kMessage = 0xF0F0;  // the tracker's own message: F0 F0, what, value
 constexpr uint8_t kSetCutoff = 0;
 constexpr uint8_t kSetResonance = 1;
 
@@ -26,25 +26,28 @@ int HexValue(char c) {
 // letters stand for what a MIDI device would hear (note, volume, place); none reaches the
 // filter, and a message they leave short is not sent.
 void RunMacro(const char* text, uint8_t parameter, uint8_t& cutoff, uint8_t& resonance) {
-  uint8_t bytes[kMacroChars];
-  int count = 0;
-  int high = -1;  // the first digit of a byte under way
+  uint32_t window = 0;  // the last four bytes sent, the latest lowest
+  int sent = 0;         // bytes since the last message
+  int high = -1;        // the first digit of a byte under way
   for (; *text != 0; ++text) {
     const int digit = HexValue(*text);
-    if (digit >= 0 && high >= 0) {
-      bytes[count++] = static_cast<uint8_t>(high << 4 | digit);
-      high = -1;
-    } else if (digit >= 0) {
+    if (digit >= 0 && high < 0) {
       high = digit;
-    } else if (*text == 'z') {
-      bytes[count++] = parameter;
+      continue;
     }
-  }
-  for (int i = 0; i + 3 < count; ++i) {
-    if (bytes[i] != kMessage || bytes[i + 1] != kMessage || bytes[i + 3] > 127) continue;
-    if (bytes[i + 2] == kSetCutoff) cutoff = bytes[i + 3];
-    if (bytes[i + 2] == kSetResonance) resonance = bytes[i + 3];
-    i += 3;
+    if (digit >= 0) {
+      window = window << 8 | static_cast<uint32_t>(high << 4 | digit);
+      high = -1;
+    } else if (*text == 'z') {
+      window = window << 8 | parameter;
+    } else {
+      continue;
+    }
+    if (++sent < 4 || (window >> 16) != kMessage || (window & 0x80) != 0) continue;
+    sent = 0;
+    const uint8_t what = static_cast<uint8_t>(window >> 8);
+    if (what == kSetCutoff) cutoff = window & 0x7F;
+    if (what == kSetResonance) resonance = window & 0x7F;
   }
 }
 
