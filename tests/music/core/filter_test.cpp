@@ -242,10 +242,15 @@ TEST(Filter, LoaderKeepsTheSongsMacrosOrTheTrackersDefaults) {
   EXPECT_STREQ(defaults.macros->fixed[15], "F0F00178");
   EXPECT_STREQ(defaults.macros->fixed[16], "");
 
-  const Module own = Load(Song().FixedMacro(0x81, "F0F0017F").Note(0, 0, 0, kNote).Build());
-  ASSERT_TRUE(own.macros);
-  EXPECT_STREQ(own.macros->fixed[1], "F0F0017F");
-  EXPECT_STREQ(own.macros->fixed[0], "");
+  // The song's own, after an edit history of any length or none.
+  for (int history : {-1, 0, 3}) {
+    ItBuilder song = Song();
+    if (history >= 0) song.EditHistory(history);
+    const Module own = Load(song.FixedMacro(0x81, "F0F0017F").Note(0, 0, 0, kNote).Build());
+    ASSERT_TRUE(own.macros);
+    EXPECT_STREQ(own.macros->fixed[1], "F0F0017F") << "edit history of " << history;
+    EXPECT_STREQ(own.macros->fixed[0], "") << "edit history of " << history;
+  }
   // A text filling its whole room is cut at its end.
   const Module long_text =
       Load(Song().FixedMacro(0x80, std::string(40, 'A')).Note(0, 0, 0, kNote).Build());

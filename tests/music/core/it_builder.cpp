@@ -12,6 +12,7 @@ constexpr size_t kInstrumentBytes = 554;
 constexpr size_t kSampleHeaderBytes = 0x50;
 // The embedded macros: nine of 32 characters (start, stop, notes and the like), sixteen
 // parametered ones (SFx) and 128 fixed ones (Z80..ZFF).
+constexpr int kEditHistory = 0x02;
 constexpr int kEmbeddedMacros = 0x08;
 constexpr size_t kParameteredMacros = 9;
 constexpr size_t kMacroBytes = (9 + 16 + 128) * 32;
@@ -209,6 +210,11 @@ ItBuilder& ItBuilder::FixedMacro(int parameter, const std::string& text) {
   return *this;
 }
 
+ItBuilder& ItBuilder::EditHistory(int entries) {
+  edit_history_ = entries;
+  return *this;
+}
+
 std::vector<uint8_t> ItBuilder::Build() const {
   const int instrument_count = static_cast<int>(instruments_.size());
   const int sample_count = static_cast<int>(samples_.size());
@@ -228,7 +234,8 @@ std::vector<uint8_t> ItBuilder::Build() const {
   AddWord(bytes, 0x0214);  // written by
   AddWord(bytes, 0x0214);  // compatible with
   AddWord(bytes, flags_ | (instrument_count > 0 ? kItInstruments : 0));
-  AddWord(bytes, fixed_macros_.empty() ? 0 : kEmbeddedMacros);  // and no message
+  AddWord(bytes, (fixed_macros_.empty() ? 0 : kEmbeddedMacros) |
+                     (edit_history_ < 0 ? 0 : kEditHistory));  // and no message
   bytes.push_back(static_cast<uint8_t>(global_volume_));
   bytes.push_back(48);  // mix volume
   bytes.push_back(static_cast<uint8_t>(speed_));
@@ -243,6 +250,10 @@ std::vector<uint8_t> ItBuilder::Build() const {
   for (int order : orders_) bytes.push_back(static_cast<uint8_t>(order));
   const size_t pointers = bytes.size();
   bytes.resize(pointers + 4 * static_cast<size_t>(instrument_count + sample_count + pattern_count));
+  if (edit_history_ >= 0) {
+    AddWord(bytes, edit_history_);
+    bytes.resize(bytes.size() + 8 * static_cast<size_t>(edit_history_), 0xEE);
+  }
   if (!fixed_macros_.empty()) {
     const size_t macros = bytes.size();
     bytes.resize(macros + kMacroBytes, 0);

@@ -97,6 +97,9 @@ class ItBuilder {
   // Embeds the song's own MIDI macros, with `text` for Zxx of `parameter` (0x80..0xFF) and
   // every other macro empty but SF0, which sets the cutoff as the tracker's default does.
   ItBuilder& FixedMacro(int parameter, const std::string& text);
+  // Keeps an edit history of `entries` (eight bytes each) before the embedded macros, as the
+  // tracker saves the times a song was worked on.
+  ItBuilder& EditHistory(int entries);
 
   std::vector<uint8_t> Build() const;
 
@@ -127,6 +130,7 @@ class ItBuilder {
   std::vector<Pattern> patterns_;
   std::vector<Placed> cells_;
   std::vector<std::pair<int, std::string>> fixed_macros_;  // none: the tracker's defaults
+  int edit_history_ = -1;                                  // -1: none kept
 };
 
 }  // namespace velquor::music::testing
