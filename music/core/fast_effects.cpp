@@ -536,7 +536,7 @@ void Sequencer::FastOutput(Channel& channel, Voice& voice, int32_t pitch, int vo
     if (instrument->panning.on) {
       const int place = EnvelopeValue(instrument->panning, fast.panning_tick) - 32;
       AdvanceEnvelope(instrument->panning, fast.key_off, fast.panning_tick);
-      pan += place * (128 - (pan < 128 ? 128 - pan : pan - 128)) / 32;
+      pan = EnvelopedPan(pan, place);
     }
     if (instrument->vibrato_depth != 0) {
       const uint16_t full = static_cast<uint16_t>(instrument->vibrato_depth << 8);

@@ -84,6 +84,8 @@ int SlideStep(uint8_t parameter, bool first_tick) {
 void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
   Cell cell = module_->CellAt(order_, row_, index);
   Channel::Impulse& impulse = channel.impulse;
+  voice.pan = impulse.pan;
+  ImpulseKeys(channel, cell);
   const int column = cell.volume - 1;
   cell.volume = column >= 0 && column <= 64 ? cell.volume : 0;
   impulse.column = column > 64 && column < kColumnEnd ? static_cast<uint8_t>(column) : 0;
@@ -129,11 +131,6 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
   channel.effect_memory = 0;
   ScreamRow(channel, voice, cell);
 
-  if (cell.sample != 0 && cell.note != 0 && cell.note != kNoteCut) {
-    const Sample& sample = module_->samples[cell.sample - 1];
-    impulse.sample_volume = sample.global_volume;
-    if (sample.sets_panning) voice.pan = static_cast<uint16_t>(sample.panning * kPanRight / 255);
-  }
   const uint8_t parameter = impulse.parameter;
   switch (impulse.effect) {
     case kBreak:
@@ -164,11 +161,12 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
   ImpulseSlides(channel, voice);
   // The row's volumes as they now stand.
   ScreamOutput(voice, channel.pitch, channel.volume);
-  ImpulseVolume(channel, voice);
+  ImpulseOutput(channel, voice);
 }
 
 void Sequencer::ImpulseTick(Channel& channel, Voice& voice) {
   Channel::Impulse& impulse = channel.impulse;
+  voice.pan = impulse.pan;
   const int column = impulse.column;
   if (column >= kVolumeUp && column < kPitchDown) {
     int value = (column - kVolumeUp) % 10;
@@ -184,7 +182,7 @@ void Sequencer::ImpulseTick(Channel& channel, Voice& voice) {
   }
   ImpulseSlides(channel, voice);
   ScreamTick(channel, voice);
-  ImpulseVolume(channel, voice);
+  ImpulseOutput(channel, voice);
 }
 
 // The slides of the channel's volume, the song's global volume, the channel's place and the
@@ -215,14 +213,6 @@ void Sequencer::ImpulseSlides(Channel& channel, Voice& voice) {
     default:
       break;
   }
-}
-
-// The voice's loudness under every volume: ScreamOutput weighed the note's volume by the global
-// volume out of 64; it is out of 128 here.
-void Sequencer::ImpulseVolume(const Channel& channel, Voice& voice) const {
-  const Channel::Impulse& impulse = channel.impulse;
-  voice.volume = static_cast<uint8_t>(voice.volume * impulse.sample_volume *
-                                      impulse.channel_volume / (64 * 64 * 2));
 }
 
 }  // namespace velquor::music

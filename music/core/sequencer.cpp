@@ -40,6 +40,7 @@ void Sequencer::Reset(const Module* module, int8_t* sample_memory, int16_t* mixe
   global_volume_ = module->rules.global_volume;
   for (int c = 0; c < kMaxChannels; ++c) {
     channels_[c].impulse.channel_volume = module->channel_volume[c];
+    channels_[c].impulse.pan = module->panning[c];
   }
   order_ = FirstPlayedOrderFrom(0);
   played_.order = order_;

@@ -137,6 +137,20 @@ class Sequencer {
       uint8_t column_memory = 0;
       uint8_t channel_volume = 64;
       uint8_t sample_volume = 64;
+      // The channel's place, which envelopes and variation move the note's from.
+      uint16_t pan = 0;
+      // Instrument mode: the last instrument named, and the note's (nullptr in sample mode),
+      // with its curves' cursors (volume, panning, pitch), its release and fade (of 32768),
+      // and its random variation (percent of the volume, places).
+      uint8_t instrument_number = 0;
+      const Instrument* instrument = nullptr;
+      uint16_t envelope_ticks[3] = {};
+      bool released = false;
+      bool fading = false;
+      int fade = 0;
+      int8_t swing_volume = 0;
+      int8_t swing_pan = 0;
+      uint8_t key = 0;  // the key the keyboard gave the note, which pulls its place
     } impulse;
 
     uint8_t effect() const { return (command >> 8) & 0xF; }
@@ -166,7 +180,10 @@ class Sequencer {
   void ImpulseRow(Channel& channel, Voice& voice, int index);
   void ImpulseTick(Channel& channel, Voice& voice);
   void ImpulseSlides(Channel& channel, Voice& voice);
-  void ImpulseVolume(const Channel& channel, Voice& voice) const;
+  void ImpulseKeys(Channel& channel, Cell& cell) const;
+  void ImpulseNote(Channel& channel, Voice& voice, const Cell& cell, bool started);
+  void ImpulseOutput(Channel& channel, Voice& voice);
+  int Swing(int range);
   void FastRow(Channel& channel, Voice& voice, int index);
   void FastNote(Channel& channel, Voice& voice, const Cell& cell);
   void FastTrigger(Channel& channel, Voice& voice, int note);
@@ -195,7 +212,8 @@ class Sequencer {
   int speed_ = kDefaultSpeed;
   int tempo_ = kDefaultTempo;
   int global_volume_ = 64;
-  int pending_tempo_ = 0;  // the chip's timer takes a new tempo from the next tick on
+  uint32_t swing_seed_ = 1;  // Impulse Tracker's random variation, the same on every play
+  int pending_tempo_ = 0;    // the chip's timer takes a new tempo from the next tick on
   int break_row_ = 0;
   bool position_jump_ = false;  // Bxx or Dxx: go to the next order at the end of the tick
   bool jump_to_order_ = false;  // Bxx: to jump_order_ + 1 rather than the next one

@@ -193,8 +193,9 @@ constexpr const char* kItNewNoteActions =
     "new-note actions and duplicate checks (notes carried on in background voices) are not played "
     "yet";
 constexpr const char* kItEnvelopes =
-    "instruments' volume, panning and pitch envelopes, their fadeout and released keys are not "
-    "played yet: a released key cuts the note";
+    "the finer points of IT's envelopes are not followed: a sustain loop released on the tick it "
+    "ends, envelopes reset or kept by notes beside portamento, instrument changes, note cuts and "
+    "old effects, and a sample going on into its own loop once its sustain loop is released";
 constexpr const char* kItFilters =
     "resonant filters (Zxx, the filter envelope and the macros) are not played yet";
 constexpr const char* kItAutoVibrato =
@@ -223,7 +224,8 @@ constexpr const char* kItSongs =
     "played yet: loudness correlates under 0.9";
 constexpr const char* kItLoops =
     "sample loops and sustain loops after a key release, and ping-pong loop precision, are not "
-    "followed (a held note plays the sustain loop, a released one is cut)";
+    "followed (a held note plays the sustain loop; once released it plays to that loop's end and "
+    "stops, where the tracker goes on into the sample's own loop)";
 constexpr const char* kAdlib =
     "AdLib (OPL) instruments are not played: a module with only AdLib channels is refused";
 constexpr const char* kNoCombinedSlides =
@@ -368,7 +370,7 @@ const FormatCase kCases[] = {
     {"it-quirks/EnvLoops.it", Expect::kLeft, kItEnvelopes},
     {"it-quirks/EnvOffLength.it", Expect::kLeft, kItEnvelopes},
     {"it-quirks/EnvReset.it", Expect::kLeft, kItEnvelopes},
-    {"it-quirks/Fade-Porta.it", Expect::kLeft, kItEnvelopes},
+    {"it-quirks/Fade-Porta.it", Expect::kMatches, ""},
     {"it-quirks/FilterEnvReset.it", Expect::kLeft, kItFilters},
     {"it-quirks/FilterPortaSmpChange-InsMode.it", Expect::kLeft, kItFilters},
     {"it-quirks/FilterPortaSmpChange.it", Expect::kLeft, kItFilters},
@@ -389,19 +391,19 @@ const FormatCase kCases[] = {
     {"it-quirks/NoMap.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/NoMapEffects.it", Expect::kMatches, ""},
     {"it-quirks/NoSlide.it", Expect::kLeft, kItSlides},
-    {"it-quirks/NoteFade-InsMode.it", Expect::kLeft, kItEnvelopes},
+    {"it-quirks/NoteFade-InsMode.it", Expect::kMatches, ""},
     {"it-quirks/NoteFade-SmpMode.it", Expect::kLeft, kItEnvelopes},
     {"it-quirks/NoteOffInstr.it", Expect::kLeft, kItEnvelopes},
     {"it-quirks/Off-Porta-CompatGxx.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/Off-Porta.it", Expect::kLeft, kItNoteChanges},
-    {"it-quirks/OffsetWithInstr.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/OffsetWithInstr.it", Expect::kMatches, ""},
     {"it-quirks/PanReset.it", Expect::kLeft, kItPanning},
     {"it-quirks/PanResetInstr.it", Expect::kLeft, kItPanning},
     {"it-quirks/PanbrelloHold.it", Expect::kLeft, kItPanning},
     {"it-quirks/PatternDelay-NoteDelay.it", Expect::kLeft, kItCourse},
     {"it-quirks/PatternDelays.it", Expect::kLeft, kItCourse},
     {"it-quirks/PatternDelaysRetrig.it", Expect::kLeft, kItCourse},
-    {"it-quirks/PitchPanReset.it", Expect::kLeft, kItEnvelopes},
+    {"it-quirks/PitchPanReset.it", Expect::kMatches, ""},
     {"it-quirks/PortaCutCompat.it", Expect::kMatches, ""},
     {"it-quirks/PortaInsNum.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/PortaInsNumCompat.it", Expect::kLeft, kItNoteChanges},
@@ -428,9 +430,9 @@ const FormatCase kCases[] = {
     {"it-quirks/VolColMemory.it", Expect::kLeft, kItSlides},
     {"it-quirks/Volume-Macro-Letters.it", Expect::kLeft, kItFilters},
     {"it-quirks/ZxxSecrets.it", Expect::kLeft, kItFilters},
-    {"it-quirks/cut-carry.it", Expect::kLeft, kItNewNoteActions},
+    {"it-quirks/cut-carry.it", Expect::kMatches, ""},
     {"it-quirks/dct_smp_note_test.it", Expect::kLeft, kItNewNoteActions},
-    {"it-quirks/empty_sample_offset.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/empty_sample_offset.it", Expect::kMatches, ""},
     {"it-quirks/emptyslot.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/env-flt-max.it", Expect::kLeft, kItFilters},
     {"it-quirks/extreme-filter-test-1.it", Expect::kLeft, kItFilters},
@@ -442,7 +444,7 @@ const FormatCase kCases[] = {
     {"it-quirks/filter-reset.it", Expect::kLeft, kItFilters},
     {"it-quirks/flt-env-carry.it", Expect::kLeft, kItFilters},
     {"it-quirks/fltmacro.it", Expect::kLeft, kItFilters},
-    {"it-quirks/freqreset-noins.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/freqreset-noins.it", Expect::kMatches, ""},
     {"it-quirks/globalvol-invalid.it", Expect::kMatches, ""},
     {"it-quirks/gxsmp.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/gxsmp2.it", Expect::kLeft, kItNoteChanges},
@@ -450,7 +452,7 @@ const FormatCase kCases[] = {
     {"it-quirks/ins-flt-porta-reset.it", Expect::kLeft, kItFilters},
     {"it-quirks/ins-oc.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/ins-ox.it", Expect::kLeft, kItNoteChanges},
-    {"it-quirks/ins-xc.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/ins-xc.it", Expect::kMatches, ""},
     {"it-quirks/ins-xx.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/macro-lastnote.it", Expect::kLeft, kItFilters},
     {"it-quirks/noteoff2.it", Expect::kLeft, kItEnvelopes},
@@ -500,7 +502,7 @@ const FormatCase kCases[] = {
     {"it-quirks/vibrato.it", Expect::kLeft, kItWaves},
     {"it-quirks/vol-env-carry.it", Expect::kLeft, kItEnvelopes},
     {"it-quirks/weirdloop.it", Expect::kLeft, kItCourse},
-    {"it-quirks/wnoteoff.it", Expect::kLeft, kItEnvelopes},
+    {"it-quirks/wnoteoff.it", Expect::kMatches, ""},
     {"format-oddities/load_it_dca_3.it", Expect::kRefused, ""},
     {"format-oddities/load_it_invalid_compressed.it", Expect::kRefused, ""},
     {"format-oddities/load_it_invalid_compressed2.it", Expect::kMatches, ""},

@@ -1,0 +1,161 @@
+// Impulse Tracker's instruments, as its notes play. A note goes through the keyboard of the
+// channel's instrument (the last one named) to the key and sample it plays; starting, it takes
+// the instrument's place, pulled by the key's distance from the instrument's centre, and a random
+// variation of its volume and place, and starts the instrument's volume, panning and pitch curves
+// over (unless a curve carries on from the instrument's last note). A released key lets the
+// curves out of their sustain loops; a note fades out once it is told to, once the key is
+// released with no volume curve or one that loops, and once its volume curve has run out. The
+// note's loudness is then its volume under the sample's, the instrument's, the channel's and the
+// song's volumes, the volume curve and the fade.
+#include "envelope.h"
+#include "fast_pitch.h"
+#include "sequencer.h"
+
+namespace velquor::music {
+namespace {
+
+// A lone instrument number takes the sample of this key (C-5).
+constexpr int kMiddleKey = 60;
+constexpr int kFullFade = 32768;
+// Steps of a 64th of a semitone per point of a pitch curve, half a semitone.
+constexpr int kPitchStepsPerPoint = 32;
+
+int Clamp(int value, int low, int high) {
+  return value < low ? low : value > high ? high : value;
+}
+
+}  // namespace
+
+void Sequencer::ImpulseKeys(Channel& channel, Cell& cell) const {
+  Channel::Impulse& impulse = channel.impulse;
+  const bool real_note = cell.note != 0 && cell.note <= kImpulseKeys;
+  if (module_->instrument_count > 0) {
+    if (cell.sample != 0) impulse.instrument_number = cell.sample;
+    const bool named = cell.sample != 0;
+    cell.sample = 0;
+    const int number = impulse.instrument_number;
+    if (number != 0 && (real_note || cell.note == 0)) {
+      const ImpulseInstrument& keys = module_->instruments[number - 1].impulse;
+      const int key = real_note ? cell.note - 1 : kMiddleKey;
+      const uint8_t sample = keys.sample_of_key[key];
+      if (named) {
+        cell.sample = sample;
+      } else if (real_note && sample != 0) {
+        // Without a number the key still picks the sample, which keeps the note's volume.
+        const Sample& picked = module_->samples[sample - 1];
+        channel.sample = sample;
+        channel.has_sample = picked.length > 0;
+        channel.middle_c = picked.middle_c;
+      }
+      // A key the instrument has no sample for plays nothing.
+      if (real_note) cell.note = sample == 0 ? 0 : static_cast<uint8_t>(keys.note_of_key[key] + 1);
+    }
+  }
+  if (cell.note == 0 || cell.note > kImpulseKeys) return;
+  impulse.key = static_cast<uint8_t>(cell.note - 1);
+  // Impulse Tracker's C-5 is the note a sample's own speed names, Scream Tracker's C-4, whose
+  // note numbers the pitch is reckoned in.
+  cell.note = static_cast<uint8_t>(cell.note > 13 ? cell.note - 12 : 1);
+}
+
+void Sequencer::ImpulseNote(Channel& channel, Voice& voice, const Cell& cell, bool started) {
+  Channel::Impulse& impulse = channel.impulse;
+  const Instrument* playing = impulse.instrument;
+  if (cell.note >= kNoteFade) {
+    if (cell.note == kNoteCut) {
+      // A cut note's curves are not carried on by the next.
+      impulse.instrument = nullptr;
+      return;
+    }
+    if (cell.note == kNoteOff) {
+      impulse.released = true;
+      // A sample held in its sustain loop plays on out of it.
+      if (channel.has_sample && module_->samples[channel.sample - 1].sustain_loop) {
+        voice.stream.next = Block{};
+      }
+    }
+    if (playing != nullptr &&
+        (cell.note == kNoteFade || !playing->volume.on || playing->volume.loops)) {
+      impulse.fading = true;
+    }
+    return;
+  }
+  const int number = impulse.instrument_number;
+  const Instrument* instrument =
+      started && number != 0 ? &module_->instruments[number - 1] : nullptr;
+  if (instrument != nullptr && instrument->impulse.sets_pan) {
+    voice.pan = static_cast<uint16_t>(instrument->impulse.pan * 4);
+  }
+  if (cell.sample != 0 && cell.note != 0) {
+    const Sample& sample = module_->samples[cell.sample - 1];
+    impulse.sample_volume = sample.global_volume;
+    if (sample.sets_panning) voice.pan = static_cast<uint16_t>(sample.panning * kPanRight / 255);
+  }
+  if (!started) return;
+  impulse.instrument = instrument;
+  if (instrument == nullptr) return;
+  const ImpulseInstrument& its = instrument->impulse;
+  const Envelope* curves[3] = {&instrument->volume, &instrument->panning, &its.pitch};
+  for (int i = 0; i < 3; ++i) {
+    if (!curves[i]->carry || instrument != playing) impulse.envelope_ticks[i] = kEnvelopeUnstarted;
+  }
+  impulse.released = impulse.fading = false;
+  impulse.fade = kFullFade;
+  voice.pan = static_cast<uint16_t>(
+      Clamp(voice.pan + (impulse.key - its.pitch_pan_centre) * its.pitch_pan_separation / 2,
+            kPanLeft, kPanRight));
+  impulse.swing_volume = static_cast<int8_t>(Swing(its.random_volume));
+  impulse.swing_pan = static_cast<int8_t>(Swing(its.random_pan));
+}
+
+// A random whole number from -range to range, from a generator seeded the same on every play.
+int Sequencer::Swing(int range) {
+  swing_seed_ = swing_seed_ * 1103515245u + 12345u;
+  return static_cast<int>((swing_seed_ >> 16) % static_cast<uint32_t>(2 * range + 1)) - range;
+}
+
+// The voice's loudness, place and pitch this tick: ScreamOutput weighed the note's volume by the
+// global volume out of 64; it is out of 128 here.
+void Sequencer::ImpulseOutput(Channel& channel, Voice& voice) {
+  Channel::Impulse& impulse = channel.impulse;
+  impulse.pan = voice.pan;
+  int64_t loudness = int64_t{voice.volume} * impulse.sample_volume * impulse.channel_volume;
+  int pan = voice.pan;
+  const Instrument* instrument = impulse.instrument;
+  if (instrument != nullptr) {
+    const ImpulseInstrument& its = instrument->impulse;
+    uint16_t* ticks = impulse.envelope_ticks;
+    const bool released = impulse.released;
+    if (instrument->volume.on) {
+      AdvanceEnvelope(instrument->volume, released, ticks[0]);
+      loudness = loudness * EnvelopeValue(instrument->volume, ticks[0]) / 64;
+      if (EnvelopeEnded(instrument->volume, released, ticks[0])) impulse.fading = true;
+    }
+    if (instrument->panning.on) {
+      AdvanceEnvelope(instrument->panning, released, ticks[1]);
+      pan = EnvelopedPan(pan, EnvelopeValue(instrument->panning, ticks[1]) - 32);
+    }
+    if (its.pitch.on) {
+      AdvanceEnvelope(its.pitch, released, ticks[2]);
+      const int steps =
+          EnvelopeValue(its.pitch, ticks[2], kPitchStepsPerPoint) - 32 * kPitchStepsPerPoint;
+      voice.period =
+          static_cast<uint16_t>(Clamp(FastShiftPeriod(voice.period, steps, false), 1, UINT16_MAX));
+    }
+    if (impulse.fading) {
+      impulse.fade = Clamp(impulse.fade - instrument->fadeout, 0, kFullFade);
+      // A note faded out is over: nothing carries it on.
+      if (impulse.fade == 0) {
+        voice.Stop();
+        impulse.instrument = nullptr;
+      }
+    }
+    loudness = loudness * impulse.fade / kFullFade * its.global_volume *
+               (100 + impulse.swing_volume) / (128 * 100);
+    pan += impulse.swing_pan * 4;
+  }
+  voice.volume = static_cast<uint8_t>(Clamp(static_cast<int>(loudness / (64 * 64 * 2)), 0, 64));
+  voice.pan = static_cast<uint16_t>(Clamp(pan, kPanLeft, kPanRight));
+}
+
+}  // namespace velquor::music
