@@ -3,8 +3,9 @@
 // minute), one after another in this process, and reports for each engine seconds of audio per
 // second of CPU time, and our speed divided by each peer's and by the faster one's: for each song
 // (RenderMinute/...) and for all the songs of a format together (RenderFormat/mod, /s3m, /xm, /it:
-// the time each engine takes for all of them). The target is a ratio of at least 2 against
-// libxmp on each format.
+// the time each engine takes for all of them), and our milliseconds of CPU time per second of
+// audio (built_new_note_actions_it: an IT song that keeps every background voice sounding). The
+// target is a ratio of at least 2 against libxmp on each format.
 #include <benchmark/benchmark.h>
 #include <xmp.h>
 
@@ -135,6 +136,20 @@ std::vector<uint8_t> BusyImpulseModule() {
   return BusyLetterPatterns<ItCell>(builder, kItC5);
 }
 
+// The same with instruments whose notes sound on after the next (new-note actions continue and
+// fade, a long volume envelope): the channels keep every background voice busy.
+std::vector<uint8_t> NewNoteActionModule() {
+  ItBuilder builder;
+  builder.Orders({0, 1, 0, 1});
+  builder.Sample(1, ItSample{.length = 8000, .loop_start = 2000, .loop_end = 8000});
+  builder.Sample(2, ItSample{.length = 3000, .volume = 50, .sixteen_bit = true});
+  builder.Instrument(
+      1,
+      ItInstrument{.sample = 1, .new_note_action = 1, .volume = {.points = {{0, 64}, {200, 0}}}});
+  builder.Instrument(2, ItInstrument{.sample = 2, .fadeout = 16, .new_note_action = 3});
+  return BusyLetterPatterns<ItCell>(builder, kItC5);
+}
+
 // The same in FastTracker 2's format: instruments with an envelope and a vibrato, 16-bit and
 // 8-bit samples, a ping-pong loop, slides, vibrato, arpeggio and the volume column.
 std::vector<uint8_t> BusyFastModule() {
@@ -200,6 +215,7 @@ void Report(benchmark::State& state, const std::vector<Times>& best) {
   }
   const double seconds = static_cast<double>(kSeconds * best.size());
   state.counters["ours_x_realtime"] = seconds / total.ours;
+  state.counters["ours_ms_per_second"] = 1000 * total.ours / seconds;
   state.counters["xmp_x_realtime"] = seconds / total.xmp;
   state.counters["openmpt_x_realtime"] = seconds / total.openmpt;
   state.counters["ratio_vs_xmp"] = total.xmp / total.ours;
@@ -243,6 +259,7 @@ void RegisterAll() {
     }
     Register(std::string("RenderFormat/") + format.name, std::move(songs));
   }
+  Register("RenderMinute/built_new_note_actions_it", {NewNoteActionModule()});
 }
 
 }  // namespace

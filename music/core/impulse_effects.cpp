@@ -146,6 +146,9 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
     case kPanning:
       voice.pan = static_cast<uint16_t>(parameter * kPanRight / 255);
       break;
+    case kSpecial:
+      if ((parameter >> 4) == 7) PastNoteActions(channel, parameter & 0x0F);
+      break;
     default:
       break;
   }

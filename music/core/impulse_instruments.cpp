@@ -4,9 +4,9 @@
 // variation of its volume and place, and starts the instrument's volume, panning and pitch curves
 // over (unless a curve carries on from the instrument's last note). A released key lets the
 // curves out of their sustain loops; a note fades out once it is told to, once the key is
-// released with no volume curve or one that loops, and once its volume curve has run out. The
-// note's loudness is then its volume under the sample's, the instrument's, the channel's and the
-// song's volumes, the volume curve and the fade.
+// released with no volume curve or one that loops, and once its volume curve has run out; it is
+// over once silent. The note's loudness is then its volume under the sample's, the instrument's,
+// the channel's and the song's volumes, the volume curve and the fade.
 #include "envelope.h"
 #include "fast_pitch.h"
 #include "sequencer.h"
@@ -60,23 +60,13 @@ void Sequencer::ImpulseKeys(Channel& channel, Cell& cell) const {
 
 void Sequencer::ImpulseNote(Channel& channel, Voice& voice, const Cell& cell, bool started) {
   Channel::Impulse& impulse = channel.impulse;
-  const Instrument* playing = impulse.instrument;
+  InstrumentNote& note = impulse.note;
   if (cell.note >= kNoteFade) {
+    // A cut note's curves are not carried on by the next.
     if (cell.note == kNoteCut) {
-      // A cut note's curves are not carried on by the next.
-      impulse.instrument = nullptr;
-      return;
-    }
-    if (cell.note == kNoteOff) {
-      impulse.released = true;
-      // A sample held in its sustain loop plays on out of it.
-      if (channel.has_sample && module_->samples[channel.sample - 1].sustain_loop) {
-        voice.stream.next = Block{};
-      }
-    }
-    if (playing != nullptr &&
-        (cell.note == kNoteFade || !playing->volume.on || playing->volume.loops)) {
-      impulse.fading = true;
+      note.instrument = nullptr;
+    } else {
+      ReleaseNote(note, voice, cell.note);
     }
     return;
   }
@@ -91,21 +81,50 @@ void Sequencer::ImpulseNote(Channel& channel, Voice& voice, const Cell& cell, bo
     impulse.sample_volume = sample.global_volume;
     if (sample.sets_panning) voice.pan = static_cast<uint16_t>(sample.panning * kPanRight / 255);
   }
-  if (!started) return;
-  impulse.instrument = instrument;
-  if (instrument == nullptr) return;
-  const ImpulseInstrument& its = instrument->impulse;
-  const Envelope* curves[3] = {&instrument->volume, &instrument->panning, &its.pitch};
-  for (int i = 0; i < 3; ++i) {
-    if (!curves[i]->carry || instrument != playing) impulse.envelope_ticks[i] = kEnvelopeUnstarted;
+  if (!started) {
+    // An instrument named beside a portamento brings its own new-note action.
+    if (cell.sample != 0 && number != 0) {
+      note.action = module_->instruments[number - 1].impulse.new_note_action;
+    }
+    return;
   }
-  impulse.released = impulse.fading = false;
-  impulse.fade = kFullFade;
-  voice.pan = static_cast<uint16_t>(
-      Clamp(voice.pan + (impulse.key - its.pitch_pan_centre) * its.pitch_pan_separation / 2,
-            kPanLeft, kPanRight));
-  impulse.swing_volume = static_cast<int8_t>(Swing(its.random_volume));
-  impulse.swing_pan = static_cast<int8_t>(Swing(its.random_pan));
+  InstrumentNote next;
+  next.instrument = instrument;
+  next.sample = channel.sample;
+  next.key = impulse.key;
+  if (instrument != nullptr) {
+    const ImpulseInstrument& its = instrument->impulse;
+    const Envelope* curves[3] = {&instrument->volume, &instrument->panning, &its.pitch};
+    for (int i = 0; i < 3; ++i) {
+      const bool carried = curves[i]->carry && instrument == note.instrument;
+      next.envelope_ticks[i] = carried ? note.envelope_ticks[i] : kEnvelopeUnstarted;
+    }
+    next.fade = kFullFade;
+    next.action = its.new_note_action;
+    voice.pan = static_cast<uint16_t>(
+        Clamp(voice.pan + (impulse.key - its.pitch_pan_centre) * its.pitch_pan_separation / 2,
+              kPanLeft, kPanRight));
+    next.swing_volume = static_cast<int8_t>(Swing(its.random_volume));
+    next.swing_pan = static_cast<int8_t>(Swing(its.random_pan));
+    NewNoteActions(channel, voice, next);
+  }
+  note = next;
+}
+
+// Releases the key of a note (kNoteOff) or fades it (kNoteFade). A sample held in its sustain
+// loop plays on out of it.
+void Sequencer::ReleaseNote(InstrumentNote& note, Voice& voice, uint8_t how) const {
+  if (how == kNoteOff) {
+    note.released = true;
+    if (note.sample != 0 && module_->samples[note.sample - 1].sustain_loop) {
+      voice.stream.next = Block{};
+    }
+  }
+  const Instrument* instrument = note.instrument;
+  if (instrument != nullptr &&
+      (how == kNoteFade || !instrument->volume.on || instrument->volume.loops)) {
+    note.fading = true;
+  }
 }
 
 // A random whole number from -range to range, from a generator seeded the same on every play.
@@ -118,41 +137,55 @@ int Sequencer::Swing(int range) {
 // global volume out of 64; it is out of 128 here.
 void Sequencer::ImpulseOutput(Channel& channel, Voice& voice) {
   Channel::Impulse& impulse = channel.impulse;
+  InstrumentNote& note = impulse.note;
   impulse.pan = voice.pan;
-  int64_t loudness = int64_t{voice.volume} * impulse.sample_volume * impulse.channel_volume;
-  int pan = voice.pan;
-  const Instrument* instrument = impulse.instrument;
+  note.loudness = voice.volume * impulse.sample_volume * impulse.channel_volume;
+  note.pan = voice.pan;
+  note.period = voice.period;
+  PlayInstrument(note, voice);
+}
+
+// A note through its instrument: the curves (each moved on a tick unless paused), the fade and
+// the instrument's volume and variation.
+void Sequencer::PlayInstrument(InstrumentNote& note, Voice& voice) const {
+  int64_t loudness = note.loudness;
+  int pan = note.pan;
+  voice.period = note.period;
+  const Instrument* instrument = note.instrument;
   if (instrument != nullptr) {
     const ImpulseInstrument& its = instrument->impulse;
-    uint16_t* ticks = impulse.envelope_ticks;
-    const bool released = impulse.released;
-    if (instrument->volume.on) {
-      AdvanceEnvelope(instrument->volume, released, ticks[0]);
-      loudness = loudness * EnvelopeValue(instrument->volume, ticks[0]) / 64;
-      if (EnvelopeEnded(instrument->volume, released, ticks[0])) impulse.fading = true;
+    const Envelope* curves[3] = {&instrument->volume, &instrument->panning, &its.pitch};
+    int values[3] = {64, 32, 32 * kPitchStepsPerPoint};
+    for (int i = 0; i < 3; ++i) {
+      if (!curves[i]->on) continue;
+      // A paused curve holds where it is; one paused before its first tick waits to start.
+      if (!note.paused[i]) AdvanceEnvelope(*curves[i], note.released, note.envelope_ticks[i]);
+      if (note.envelope_ticks[i] == kEnvelopeUnstarted) continue;
+      values[i] =
+          EnvelopeValue(*curves[i], note.envelope_ticks[i], i == 2 ? kPitchStepsPerPoint : 1);
     }
-    if (instrument->panning.on) {
-      AdvanceEnvelope(instrument->panning, released, ticks[1]);
-      pan = EnvelopedPan(pan, EnvelopeValue(instrument->panning, ticks[1]) - 32);
+    bool ended_silent = false;
+    if (curves[0]->on && !note.paused[0] &&
+        EnvelopeEnded(*curves[0], note.released, note.envelope_ticks[0])) {
+      note.fading = true;
+      ended_silent = values[0] == 0;
     }
-    if (its.pitch.on) {
-      AdvanceEnvelope(its.pitch, released, ticks[2]);
-      const int steps =
-          EnvelopeValue(its.pitch, ticks[2], kPitchStepsPerPoint) - 32 * kPitchStepsPerPoint;
-      voice.period =
-          static_cast<uint16_t>(Clamp(FastShiftPeriod(voice.period, steps, false), 1, UINT16_MAX));
+    pan = EnvelopedPan(pan, values[1] - 32);
+    if (values[2] != 32 * kPitchStepsPerPoint) {
+      voice.period = static_cast<uint16_t>(
+          Clamp(FastShiftPeriod(voice.period, values[2] - 32 * kPitchStepsPerPoint, false), 1,
+                UINT16_MAX));
     }
-    if (impulse.fading) {
-      impulse.fade = Clamp(impulse.fade - instrument->fadeout, 0, kFullFade);
-      // A note faded out is over: nothing carries it on.
-      if (impulse.fade == 0) {
-        voice.Stop();
-        impulse.instrument = nullptr;
-      }
+    if (note.fading) note.fade = Clamp(note.fade - instrument->fadeout, 0, kFullFade);
+    // A note faded out, or whose volume curve has ended at silence, is over: nothing carries it
+    // on.
+    if (note.fade == 0 || ended_silent) {
+      voice.Stop();
+      note.instrument = nullptr;
     }
-    loudness = loudness * impulse.fade / kFullFade * its.global_volume *
-               (100 + impulse.swing_volume) / (128 * 100);
-    pan += impulse.swing_pan * 4;
+    loudness = loudness * values[0] / 64 * note.fade / kFullFade * its.global_volume *
+               (100 + note.swing_volume) / (128 * 100);
+    pan += note.swing_pan * 4;
   }
   voice.volume = static_cast<uint8_t>(Clamp(static_cast<int>(loudness / (64 * 64 * 2)), 0, 64));
   voice.pan = static_cast<uint16_t>(Clamp(pan, kPanLeft, kPanRight));

@@ -359,6 +359,9 @@ struct Loader {
       impulse.pan = (h[0x19] & 0x7F) > 64 ? 64 : h[0x19] & 0x7F;
       impulse.random_volume = h[0x1A] > 100 ? 100 : h[0x1A];
       impulse.random_pan = h[0x1B] > 64 ? 64 : h[0x1B];
+      impulse.new_note_action = h[0x11] & 3;
+      impulse.duplicate_check = h[0x12] & 3;
+      impulse.duplicate_action = h[0x13] > 2 ? 0 : h[0x13];
       const uint8_t* envelopes = h + kEnvelopesAt;
       instrument.volume = ReadEnvelope(envelopes, false);
       instrument.panning = ReadEnvelope(envelopes + kEnvelopeBytes, true);

@@ -72,7 +72,7 @@ struct Envelope {
 
 // What Impulse Tracker's instruments hold beyond FastTracker 2's: a keyboard that names a note
 // and a sample of the module for every key, a pitch curve, their own volume and place, the
-// pitch's pull on the place, random variation of both, and what a new note does to the old one.
+// pitch's pull on the place, random variation of both, and what a new note does to older ones.
 inline constexpr int kImpulseKeys = 120;
 struct ImpulseInstrument {
   uint8_t note_of_key[kImpulseKeys] = {};    // 0..119
@@ -85,6 +85,12 @@ struct ImpulseInstrument {
   uint8_t pitch_pan_centre = 60;    // the key
   uint8_t random_volume = 0;        // 0..100, percent
   uint8_t random_pan = 0;           // 0..64
+  // What a new note on the channel does to this one: cut, continue, release, fade. Then which
+  // of the channel's notes of this instrument a new one of it replaces (none, same key, same
+  // sample, any), and how: cut, release, fade.
+  uint8_t new_note_action = 0;
+  uint8_t duplicate_check = 0;
+  uint8_t duplicate_action = 0;
 };
 
 // An instrument, as FastTracker 2 keeps them: samples chosen by the note, envelopes, a fade

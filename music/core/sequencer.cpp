@@ -118,6 +118,7 @@ bool Sequencer::RowPlayed(int order, int row) const {
 
 TickEvent Sequencer::Tick(Voice* voices) {
   TickEvent event;
+  voices_ = voices;
   const bool row_tick = tick_ + 1 >= speed_;
   if (row_tick && delay_left_ == 0 && (wrapped_ || RowPlayed(order_, row_))) {
     event.song_end = true;
@@ -130,6 +131,7 @@ TickEvent Sequencer::Tick(Voice* voices) {
   ++tick_;
   if (!row_tick) {
     for (int i = 0; i < module_->channel_count; ++i) ChannelTick(i, voices);
+    if (module_->rules.effects == EffectSet::kImpulseTracker) ImpulseBackground();
     if (position_jump_) NextPosition();
     return event;
   }
@@ -166,6 +168,7 @@ TickEvent Sequencer::Tick(Voice* voices) {
   } else {
     for (int i = 0; i < module_->channel_count; ++i) ChannelTick(i, voices);
   }
+  if (module_->rules.effects == EffectSet::kImpulseTracker) ImpulseBackground();
 
   ++row_;
   if (delay_rows_ != 0) {

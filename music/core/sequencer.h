@@ -41,8 +41,8 @@ class Sequencer {
   // run the song without touching any sample.
   void Reset(const Module* module, int8_t* sample_memory, int16_t* mixed_memory);
 
-  // Plays one tick into `voices` (one per channel of the module). On song_end nothing changes: call
-  // ForgetPlayedRows() to play on from where the song went.
+  // Plays one tick into `voices` (kMaxVoices: one per channel, then the background's). On song_end
+  // nothing changes: call ForgetPlayedRows() to play on from where the song went.
   TickEvent Tick(Voice* voices);
 
   // Continues at a row of an order (both already checked to be in range) at its first tick.
@@ -57,6 +57,29 @@ class Sequencer {
   int tempo() const { return tempo_; }
 
  private:
+  // A note of an Impulse Tracker instrument, on its channel or sounding on in the background:
+  // the instrument (nullptr in sample mode), its curves' cursors (volume, panning, pitch) and
+  // which are paused, its release and fade (of 32768), its random variation (percent of the
+  // volume, places), what a new note on its channel does to it, the key and sample it was
+  // started with, and what the channel made of it last tick under the instrument: its loudness
+  // (the note's, the sample's, the channel's and the song's volumes), place and period.
+  struct InstrumentNote {
+    const Instrument* instrument = nullptr;
+    uint16_t envelope_ticks[3] = {};
+    bool paused[3] = {};
+    bool released = false;
+    bool fading = false;
+    int fade = 0;
+    int8_t swing_volume = 0;
+    int8_t swing_pan = 0;
+    uint8_t action = 0;
+    uint8_t key = 0;
+    uint8_t sample = 0;
+    int loudness = 0;
+    uint16_t pan = 0;
+    uint16_t period = 0;
+  };
+
   // What the tracker remembers per channel between rows.
   struct Channel {
     uint16_t note_word = 0;
@@ -139,18 +162,9 @@ class Sequencer {
       uint8_t sample_volume = 64;
       // The channel's place, which envelopes and variation move the note's from.
       uint16_t pan = 0;
-      // Instrument mode: the last instrument named, and the note's (nullptr in sample mode),
-      // with its curves' cursors (volume, panning, pitch), its release and fade (of 32768),
-      // and its random variation (percent of the volume, places).
-      uint8_t instrument_number = 0;
-      const Instrument* instrument = nullptr;
-      uint16_t envelope_ticks[3] = {};
-      bool released = false;
-      bool fading = false;
-      int fade = 0;
-      int8_t swing_volume = 0;
-      int8_t swing_pan = 0;
-      uint8_t key = 0;  // the key the keyboard gave the note, which pulls its place
+      uint8_t instrument_number = 0;  // instrument mode: the last one named
+      uint8_t key = 0;                // the key the keyboard gave the note, which pulls its place
+      InstrumentNote note;
     } impulse;
 
     uint8_t effect() const { return (command >> 8) & 0xF; }
@@ -184,6 +198,12 @@ class Sequencer {
   void ImpulseNote(Channel& channel, Voice& voice, const Cell& cell, bool started);
   void ImpulseOutput(Channel& channel, Voice& voice);
   int Swing(int range);
+  void PlayInstrument(InstrumentNote& note, Voice& voice) const;
+  void ReleaseNote(InstrumentNote& note, Voice& voice, uint8_t how) const;
+  void NoteAction(InstrumentNote& note, Voice& voice, int action) const;
+  void NewNoteActions(Channel& channel, Voice& voice, const InstrumentNote& next);
+  void PastNoteActions(Channel& channel, uint8_t command);
+  void ImpulseBackground();
   void FastRow(Channel& channel, Voice& voice, int index);
   void FastNote(Channel& channel, Voice& voice, const Cell& cell);
   void FastTrigger(Channel& channel, Voice& voice, int note);
@@ -206,6 +226,12 @@ class Sequencer {
   int8_t* sample_memory_ = nullptr;
   int16_t* mixed_memory_ = nullptr;  // the same samples as the mixer reads them
   Channel channels_[kMaxChannels];
+  // The voices of the tick being played: one per channel, then the background's.
+  Voice* voices_ = nullptr;
+  // Notes a new note on their channel left sounding, in the voices after the channels', and
+  // the channel each came from.
+  InstrumentNote background_[kBackgroundVoices];
+  uint8_t background_channel_[kBackgroundVoices] = {};
   int order_ = 0;  // the row the next row-tick reads
   int row_ = 0;
   int tick_ = 0;

@@ -11,6 +11,7 @@ set(VELQUOR_REPLAYER_SOURCES
   ${velquor_core_dir}/envelope.cpp
   ${velquor_core_dir}/fast_effects.cpp
   ${velquor_core_dir}/fast_pitch.cpp
+  ${velquor_core_dir}/impulse_background.cpp
   ${velquor_core_dir}/impulse_effects.cpp
   ${velquor_core_dir}/impulse_instruments.cpp
   ${velquor_core_dir}/mixer.cpp

@@ -460,7 +460,7 @@ const FormatCase kCases[] = {
     {"it-quirks/porta-offset.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/retrig-short.it", Expect::kLeft, kItWaves},
     {"it-quirks/retrig.it", Expect::kLeft, kItWaves},
-    {"it-quirks/s77.it", Expect::kLeft, kItNewNoteActions},
+    {"it-quirks/s77.it", Expect::kMatches, ""},
     {"it-quirks/s7xinsnum.it", Expect::kMatches, ""},
     {"it-quirks/sbx-priority.it", Expect::kLeft, kItCourse},
     {"it-quirks/scx.it", Expect::kLeft, kItWaves},

@@ -1,7 +1,8 @@
 // Impulse Tracker's instruments as their notes play, on modules built in code: the volume curve
 // in and out of its sustain loop, a curve carried on from the note before, the fade after a
 // released or fading key, the instrument's own volume and place, the panning and pitch curves,
-// the pitch's pull on the place and the random variation, tick by tick.
+// the pitch's pull on the place and the random variation, tick by tick; and what a new note does to
+// the one before (new-note actions, duplicate checks, S7x).
 #include <gtest/gtest.h>
 
 #include "it_builder.h"
@@ -117,8 +118,8 @@ TEST(ImpulseInstruments, PlacesFollowTheInstrument) {
   const PlaceCase kCases[] = {
       {"Instrument", {.pan = 0}, -1, kItC5, true, false},
       {"SampleOverInstrument", {.pan = 0}, 64, kItC5, false, true},
-      {"PitchPulls", {.pitch_pan_separation = 32}, -1, kItC5 + 8, false, true},
-      {"PitchPullsBelow", {.pitch_pan_separation = 32}, -1, kItC5 - 8, true, false},
+      {"PitchPulls", {.pan = 32, .pitch_pan_separation = 32}, -1, kItC5 + 8, false, true},
+      {"PitchPullsBelow", {.pan = 32, .pitch_pan_separation = 32}, -1, kItC5 - 8, true, false},
       {"Curve", {.panning = {.points = {{0, 32}}}}, -1, kItC5, false, true},
       {"CurveFromNearTheLeft",
        {.pan = 16, .panning = {.points = {{0, 32}}}},
@@ -171,6 +172,74 @@ TEST(ImpulseInstruments, RandomVariationIsTheSameOnEveryPlay) {
   for (int volume : volumes) {
     EXPECT_GE(volume, 32);
     EXPECT_LE(volume, 64);
+  }
+}
+
+// S77 pauses the volume curve where it stands, S78 goes on from there.
+TEST(ImpulseInstruments, S77PausesTheVolumeCurve) {
+  ItInstrument instrument;
+  instrument.volume = {.points = {{0, 64}, {4, 0}}};
+  EXPECT_EQ(
+      TickVolumes(instrument, 2,
+                  {{0, {kItC5, 1}}, {1, {-1, 0, -1, 'S', 0x77}}, {2, {-1, 0, -1, 'S', 0x78}}}, 6),
+      (std::vector<int>{64, 48, 48, 48, 32, 16}));
+}
+
+// A note eight keys below the instrument's centre sounds on the left, eight above on the right (the
+// pitch pulls the place): which sides sound once the second note has started shows whether the
+// first was cut, carried on, released or faded, by its new-note action, a duplicate check or S7x.
+TEST(ImpulseInstruments, NewNotesCutOrCarryOnTheNoteBefore) {
+  struct ActionCase {
+    const char* name;
+    ItInstrument instrument;
+    ItCell first, second;  // on rows 0 and 1
+    bool first_sounds;
+  };
+  const ItCell kLow{kItC5 - 8, 1};
+  const ItCell kHigh{kItC5 + 8, 1};
+  const ItInstrument kContinue{.pan = 32, .pitch_pan_separation = 32, .new_note_action = 1};
+  ItInstrument duplicate_instrument = kContinue;
+  duplicate_instrument.duplicate_check = 3;
+  ItInstrument duplicate_key = kContinue;
+  duplicate_key.duplicate_check = 1;
+  const ActionCase kCases[] = {
+      {"Cut", {.pan = 32, .pitch_pan_separation = 32}, kLow, kHigh, false},
+      {"Continue", kContinue, kLow, kHigh, true},
+      {"ReleaseWithoutCurveFades",
+       {.fadeout = 1024, .pan = 32, .pitch_pan_separation = 32, .new_note_action = 2},
+       kLow,
+       kHigh,
+       false},
+      {"Fade",
+       {.fadeout = 1024, .pan = 32, .pitch_pan_separation = 32, .new_note_action = 3},
+       kLow,
+       kHigh,
+       false},
+      {"FadeWithoutFadeout",
+       {.pan = 32, .pitch_pan_separation = 32, .new_note_action = 3},
+       kLow,
+       kHigh,
+       true},
+      {"S73Cuts", kContinue, {kItC5 - 8, 1, -1, 'S', 0x73}, kHigh, false},
+      {"S74Continues",
+       {.pan = 32, .pitch_pan_separation = 32},
+       {kItC5 - 8, 1, -1, 'S', 0x74},
+       kHigh,
+       true},
+      {"S70CutsPastNotes", kContinue, kLow, {kItC5 + 8, 1, -1, 'S', 0x70}, false},
+      {"DuplicateInstrument", duplicate_instrument, kLow, kHigh, false},
+      {"OtherKeyIsNoDuplicate", duplicate_key, kLow, kHigh, true},
+  };
+  for (const ActionCase& test : kCases) {
+    SCOPED_TRACE(test.name);
+    const std::vector<uint8_t> file = ItBuilder()
+                                          .Speed(1)
+                                          .Sample(1, kFull)
+                                          .Instrument(1, test.instrument)
+                                          .Note(0, 0, 0, test.first)
+                                          .Note(0, 1, 0, test.second)
+                                          .Build();
+    EXPECT_EQ(SoundingSides(file), std::make_pair(test.first_sounds, true));
   }
 }
 

@@ -240,6 +240,9 @@ std::vector<uint8_t> ItBuilder::Build() const {
     bytes.resize(at + kInstrumentBytes, 0);
     std::copy_n("IMPI", 4, bytes.begin() + static_cast<long>(at));
     const ItInstrument& instrument = instruments_[i];
+    bytes[at + 0x11] = static_cast<uint8_t>(instrument.new_note_action);
+    bytes[at + 0x12] = static_cast<uint8_t>(instrument.duplicate_check);
+    bytes[at + 0x13] = static_cast<uint8_t>(instrument.duplicate_action);
     PutWord(bytes, at + 0x14, instrument.fadeout);
     bytes[at + 0x16] = static_cast<uint8_t>(instrument.pitch_pan_separation);
     bytes[at + 0x17] = static_cast<uint8_t>(instrument.pitch_pan_centre);

@@ -65,6 +65,9 @@ struct ItInstrument {
   int pitch_pan_centre = 60;
   int random_volume = 0;
   int random_pan = 0;
+  int new_note_action = 0;   // cut, continue, release, fade
+  int duplicate_check = 0;   // none, key, sample, instrument
+  int duplicate_action = 0;  // cut, release, fade
   ItEnvelope volume;
   ItEnvelope panning;
   ItEnvelope pitch;
