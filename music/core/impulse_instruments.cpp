@@ -159,17 +159,20 @@ void Sequencer::PlayInstrument(InstrumentNote& note, Voice& voice) const {
     for (int i = 0; i < 3; ++i) {
       if (!curves[i]->on) continue;
       // A paused curve holds where it is; one paused before its first tick waits to start.
-      if (!note.paused[i]) AdvanceEnvelope(*curves[i], note.released, note.envelope_ticks[i]);
+      if (!note.paused[i]) {
+        AdvanceEnvelope(*curves[i], note.curves_released, note.envelope_ticks[i]);
+      }
       if (note.envelope_ticks[i] == kEnvelopeUnstarted) continue;
       values[i] =
           EnvelopeValue(*curves[i], note.envelope_ticks[i], i == 2 ? kPitchStepsPerPoint : 1);
     }
     bool ended_silent = false;
     if (curves[0]->on && !note.paused[0] &&
-        EnvelopeEnded(*curves[0], note.released, note.envelope_ticks[0])) {
+        EnvelopeEnded(*curves[0], note.curves_released, note.envelope_ticks[0])) {
       note.fading = true;
       ended_silent = values[0] == 0;
     }
+    note.curves_released = note.released;
     pan = EnvelopedPan(pan, values[1] - 32);
     if (values[2] != 32 * kPitchStepsPerPoint) {
       voice.period = static_cast<uint16_t>(

@@ -68,6 +68,7 @@ class Sequencer {
     uint16_t envelope_ticks[3] = {};
     bool paused[3] = {};
     bool released = false;
+    bool curves_released = false;  // the release as the curves see it: a tick after the key's
     bool fading = false;
     int fade = 0;
     int8_t swing_volume = 0;

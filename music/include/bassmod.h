@@ -34,16 +34,20 @@
  *   samples, signed or unsigned, plain or compressed (both versions of the tracker's scheme),
  *   stereo ones mixed to mono, with a global volume, a default place and a loop or sustain loop,
  *   forward or ping-pong; in instrument mode, each note takes the sample and note its
- *   instrument's keyboard names. The effects are Scream Tracker's letters with IT's differences:
+ *   instrument's keyboard names as it plays, and follows the instrument's volume, panning and
+ *   pitch envelopes (up to 25 points, loops, sustain loops, carry), fadeout, volume, place,
+ *   pitch-pan separation and random variations (the same on every play); a new note leaves the
+ *   one before sounding in a background voice (up to 28, the quietest giving way) as the new-note
+ *   action, duplicate check and S70..S76 say, and S77..S7C pause and resume the envelopes. The
+ *   effects are Scream Tracker's letters with IT's differences:
  *   each effect's own memory (G shares E's and F's unless the song asks for compatible Gxx),
  *   Cxx naming its row directly, M and N (channel volume), P (panning slide), V and W (global
  *   volume), X (place, 0 to 255), T0x and T1x (tempo slides), and the volume column's volumes,
- *   places, slides, pitch slides, tone portamento and vibrato. Not played yet: instruments'
- *   envelopes, fadeout, new-note actions and duplicate checks, random variations and pitch-pan
- *   separation; samples' own vibrato; linear slides (pitch slides move in Amiga steps); resonant
- *   filters and Zxx macros; panbrello; S6x, S7x, S9x and SAx. A released key (note off or note
- *   fade) cuts the note, and a sample with both loops plays its sustain loop. Titles have up to
- *   26 characters.
+ *   places, slides, pitch slides, tone portamento and vibrato. Not played yet: the pitch
+ *   envelope as a filter envelope; samples' own vibrato; linear slides (pitch slides move in Amiga
+ *   steps); resonant filters and Zxx macros; panbrello; S6x, S9x and SAx. A sample with both
+ *   loops plays its sustain loop; once the key is released it plays to that loop's end and stops.
+ *   Titles have up to 26 characters.
  * Every format is played by the same sequencer and mixer, resampled with linear interpolation
  * (as Scream Tracker sounded through a Gravis Ultrasound; its Sound Blaster driver did not
  * interpolate, but the smoother sound is what most of its music was heard with). This header is

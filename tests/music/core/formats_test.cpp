@@ -190,12 +190,14 @@ constexpr const char* kXmGlobalVolume =
     "FT2 applies a global volume change only to channels whose volume changes after it; we apply "
     "it to every channel at once";
 constexpr const char* kItNewNoteActions =
-    "new-note actions and duplicate checks (notes carried on in background voices) are not played "
-    "yet";
+    "the finer points of new-note actions and duplicate checks are not followed: which sample a "
+    "note without an instrument number checks against, and curves carried from a note moved to "
+    "the background";
 constexpr const char* kItEnvelopes =
-    "the finer points of IT's envelopes are not followed: a sustain loop released on the tick it "
-    "ends, envelopes reset or kept by notes beside portamento, instrument changes, note cuts and "
-    "old effects, and a sample going on into its own loop once its sustain loop is released";
+    "the finer points of IT's envelopes are not followed (envelopes reset or kept by notes beside "
+    "portamento, instrument changes, note cuts and old effects, a sample going on into its own "
+    "loop once its sustain loop is released), or the curves match but a note's pitch, an integer "
+    "period, drifts from the tracker's against a pre-rendered sample (EnvLoops)";
 constexpr const char* kItFilters =
     "resonant filters (Zxx, the filter envelope and the macros) are not played yet";
 constexpr const char* kItAutoVibrato =
@@ -206,9 +208,7 @@ constexpr const char* kItSlides =
 constexpr const char* kItCourse =
     "IT's pattern loops, row delays (SEx), tick delays (S6x) and zero-value commands are not "
     "followed: our rows differ from the reference's";
-constexpr const char* kItPanning =
-    "instrument panning (default place, pitch-pan separation, random variation), panbrello and "
-    "surround are not played yet";
+constexpr const char* kItPanning = "panbrello and surround are not played yet";
 constexpr const char* kItNoteChanges =
     "IT's note, instrument and sample changes (with and without tone portamento: which sample "
     "plays, its volume, place and position) are not followed";
@@ -218,7 +218,8 @@ constexpr const char* kItWaves =
 constexpr const char* kItGlobalVolume =
     "IT's global volume on a row's first tick and out of range is not followed exactly";
 constexpr const char* kItSwing =
-    "instruments' random volume and panning variation (swing) is not played yet";
+    "instruments' random volume and panning variation (swing) comes from a generator of our own, "
+    "seeded the same on every play, not the reference's: the renders differ note by note";
 constexpr const char* kItSongs =
     "real songs using instruments with envelopes, new-note actions and filters, which are not "
     "played yet: loudness correlates under 0.9";
@@ -368,7 +369,7 @@ const FormatCase kCases[] = {
     {"it-quirks/DoubleSlideCompatGxx.it", Expect::kLeft, kItSlides},
     {"it-quirks/EnvLoopEscape.it", Expect::kLeft, kItEnvelopes},
     {"it-quirks/EnvLoops.it", Expect::kLeft, kItEnvelopes},
-    {"it-quirks/EnvOffLength.it", Expect::kLeft, kItEnvelopes},
+    {"it-quirks/EnvOffLength.it", Expect::kMatches, ""},
     {"it-quirks/EnvReset.it", Expect::kLeft, kItEnvelopes},
     {"it-quirks/Fade-Porta.it", Expect::kMatches, ""},
     {"it-quirks/FilterEnvReset.it", Expect::kLeft, kItFilters},
@@ -397,8 +398,8 @@ const FormatCase kCases[] = {
     {"it-quirks/Off-Porta-CompatGxx.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/Off-Porta.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/OffsetWithInstr.it", Expect::kMatches, ""},
-    {"it-quirks/PanReset.it", Expect::kLeft, kItPanning},
-    {"it-quirks/PanResetInstr.it", Expect::kLeft, kItPanning},
+    {"it-quirks/PanReset.it", Expect::kMatches, ""},
+    {"it-quirks/PanResetInstr.it", Expect::kMatches, ""},
     {"it-quirks/PanbrelloHold.it", Expect::kLeft, kItPanning},
     {"it-quirks/PatternDelay-NoteDelay.it", Expect::kLeft, kItCourse},
     {"it-quirks/PatternDelays.it", Expect::kLeft, kItCourse},
@@ -424,7 +425,7 @@ const FormatCase kCases[] = {
     {"it-quirks/SmpInsPanSurround.it", Expect::kLeft, kItPanning},
     {"it-quirks/StoppedInstrSwap.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/SusAfterLoop.it", Expect::kLeft, kItEnvelopes},
-    {"it-quirks/SwapNNA.it", Expect::kLeft, kItNewNoteActions},
+    {"it-quirks/SwapNNA.it", Expect::kMatches, ""},
     {"it-quirks/VibratoDouble.it", Expect::kLeft, kItWaves},
     {"it-quirks/VibratoSweep0.it", Expect::kLeft, kItAutoVibrato},
     {"it-quirks/VolColMemory.it", Expect::kLeft, kItSlides},

@@ -40,6 +40,17 @@ TEST(ImpulseInstruments, TheVolumeCurveLeavesItsSustainLoopWhenTheKeyIsReleased)
             (std::vector<int>{0, 16, 32, 48, 64, 32, 48, 64, 32, 48, 64, 48, 32, 32, 32}));
 }
 
+// The curves see a release a tick late: one on the tick the sustain loop goes round lets it go
+// round once more.
+TEST(ImpulseInstruments, AReleaseAsTheSustainLoopEndsTakesTheLoopOnceMore) {
+  ItInstrument instrument;
+  instrument.volume = {.points = {{0, 0}, {2, 32}, {4, 64}, {6, 32}},
+                       .sustain_start = 1,
+                       .sustain_end = 2};
+  EXPECT_EQ(TickVolumes(instrument, 4, {{0, {kItC5, 1}}, {2, {kItNoteOff}}}, 13),
+            (std::vector<int>{0, 16, 32, 48, 64, 32, 48, 64, 32, 48, 64, 48, 32}));
+}
+
 // A plain loop plays its end point too before going round; the key does not matter to it.
 TEST(ImpulseInstruments, TheVolumeCurveLoopsThroughItsEnd) {
   ItInstrument instrument;
