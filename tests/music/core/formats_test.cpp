@@ -393,7 +393,9 @@ const FormatCase kCases[] = {
     {"it-quirks/NoMapEffects.it", Expect::kMatches, ""},
     {"it-quirks/NoSlide.it", Expect::kLeft, kItSlides},
     {"it-quirks/NoteFade-InsMode.it", Expect::kMatches, ""},
-    {"it-quirks/NoteFade-SmpMode.it", Expect::kLeft, kItEnvelopes},
+    {"it-quirks/NoteFade-SmpMode.it", Expect::kLeft,
+     "the note fade is left alone in sample mode and the note sounds on, in both renders: their "
+     "loudness is flat, so the correlation (0.01) measures only rounding"},
     {"it-quirks/NoteOffInstr.it", Expect::kLeft, kItEnvelopes},
     {"it-quirks/Off-Porta-CompatGxx.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/Off-Porta.it", Expect::kLeft, kItNoteChanges},
