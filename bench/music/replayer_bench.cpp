@@ -3,9 +3,11 @@
 // minute), one after another in this process, and reports for each engine seconds of audio per
 // second of CPU time, and our speed divided by each peer's and by the faster one's: for each song
 // (RenderMinute/...) and for all the songs of a format together (RenderFormat/mod, /s3m, /xm, /it:
-// the time each engine takes for all of them). The target is a ratio of at least 2 against
-// libxmp on each format. RenderMinute/built_busy_it_filtered weighs resonant filters on every
-// voice against the same song unfiltered.
+// the time each engine takes for all of them), and our milliseconds of CPU time per second of
+// audio (built_new_note_actions_it: an IT song that keeps every background voice sounding). The
+// target is a ratio of at least 2 against libxmp on each format.
+// RenderMinute/built_busy_it_filtered weighs resonant filters on every voice against the same song
+// unfiltered.
 #include <benchmark/benchmark.h>
 #include <xmp.h>
 
@@ -145,6 +147,20 @@ std::vector<uint8_t> BusyImpulseModule(int first_macro = -1) {
   return BusyLetterPatterns<ItCell>(builder, kItC5, first_macro);
 }
 
+// The same with instruments whose notes sound on after the next (new-note actions continue and
+// fade, a long volume envelope): the channels keep every background voice busy.
+std::vector<uint8_t> NewNoteActionModule() {
+  ItBuilder builder;
+  builder.Orders({0, 1, 0, 1});
+  builder.Sample(1, ItSample{.length = 8000, .loop_start = 2000, .loop_end = 8000});
+  builder.Sample(2, ItSample{.length = 3000, .volume = 50, .sixteen_bit = true});
+  builder.Instrument(
+      1,
+      ItInstrument{.sample = 1, .new_note_action = 1, .volume = {.points = {{0, 64}, {200, 0}}}});
+  builder.Instrument(2, ItInstrument{.sample = 2, .fadeout = 16, .new_note_action = 3});
+  return BusyLetterPatterns<ItCell>(builder, kItC5);
+}
+
 // The same in FastTracker 2's format: instruments with an envelope and a vibrato, 16-bit and
 // 8-bit samples, a ping-pong loop, slides, vibrato, arpeggio and the volume column.
 std::vector<uint8_t> BusyFastModule() {
@@ -210,6 +226,7 @@ void Report(benchmark::State& state, const std::vector<Times>& best) {
   }
   const double seconds = static_cast<double>(kSeconds * best.size());
   state.counters["ours_x_realtime"] = seconds / total.ours;
+  state.counters["ours_ms_per_second"] = 1000 * total.ours / seconds;
   state.counters["xmp_x_realtime"] = seconds / total.xmp;
   state.counters["openmpt_x_realtime"] = seconds / total.openmpt;
   state.counters["ratio_vs_xmp"] = total.xmp / total.ours;
@@ -256,6 +273,7 @@ void RegisterAll() {
   // What a filtered voice costs: the busy IT song with all eight voices filtered (cutoff 64),
   // beside RenderMinute/built_busy_it.
   Register("RenderMinute/built_busy_it_filtered", {BusyImpulseModule(0x40)});
+  Register("RenderMinute/built_new_note_actions_it", {NewNoteActionModule()});
 }
 
 }  // namespace

@@ -593,7 +593,7 @@ void Sequencer::FastOutput(Channel& channel, Voice& voice, int32_t pitch) {
       fast.panning_held |=
           !fast.key_off && panning.sustained && fast.panning_tick == panning.ticks[panning.sustain];
       AdvanceEnvelope(panning, fast.key_off && !fast.panning_held, fast.panning_tick);
-      pan += place * (128 - (pan < 128 ? 128 - pan : pan - 128)) / 32;
+      pan = EnvelopedPan(pan, place);
     }
     if (instrument->vibrato_depth != 0) {
       const uint16_t full = static_cast<uint16_t>(instrument->vibrato_depth << 8);

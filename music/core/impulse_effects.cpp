@@ -99,9 +99,8 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
   Cell cell = module_->CellAt(order_, row_, index);
   const bool was_playing = voice.stream.running;
   Channel::Impulse& impulse = channel.impulse;
-  // The row's places are set from the channel's own, without the panbrello's last swing.
-  voice.pan = static_cast<uint16_t>(voice.pan - impulse.pan_offset);
-  impulse.pan_offset = 0;
+  voice.pan = impulse.pan;
+  ImpulseKeys(channel, cell);
   const int column = cell.volume - 1;
   cell.volume = column >= 0 && column <= 64 ? cell.volume : 0;
   impulse.column = column > 64 && column < kColumnEnd ? static_cast<uint8_t>(column) : 0;
@@ -162,14 +161,9 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
   // A delayed note starts on its tick (ImpulsePitch).
   const bool delayed =
       cell.effect == kSpecial && (cell.parameter >> 4) == 0xD && (cell.parameter & 0x0F) != 0;
-  if (!delayed) ImpulseNote(channel, cell, IsPortamento(cell.effect) && was_playing);
+  if (!delayed) ImpulseAim(channel, cell, IsPortamento(cell.effect) && was_playing);
   ImpulseFilter(channel, voice, cell, previous_sample);
 
-  if (cell.sample != 0 && cell.note != 0 && cell.note != kNoteCut) {
-    const Sample& sample = module_->samples[cell.sample - 1];
-    impulse.sample_volume = sample.global_volume;
-    if (sample.sets_panning) voice.pan = static_cast<uint16_t>(sample.panning * kPanRight / 255);
-  }
   const uint8_t parameter = impulse.parameter;
   switch (impulse.effect) {
     case kBreak:
@@ -184,6 +178,9 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
       break;
     case kPanning:
       voice.pan = static_cast<uint16_t>(parameter * kPanRight / 255);
+      break;
+    case kSpecial:
+      if ((parameter >> 4) == 7) PastNoteActions(channel, parameter & 0x0F);
       break;
     default:
       break;
@@ -202,7 +199,7 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
   ScreamOutput(voice, channel.pitch, channel.volume);
   ImpulsePitch(channel, voice);
   ImpulseWaves(channel, voice);
-  ImpulseVolume(channel, voice);
+  ImpulseOutput(channel, voice);
 }
 
 // Tremolo, tremor, retrigger and panbrello, on every tick (the row's first too), counting on
@@ -215,7 +212,7 @@ void Sequencer::ImpulseWaves(Channel& channel, Voice& voice) {
   const int high = impulse.parameter >> 4;
   const int low = impulse.parameter & 0x0F;
   const bool old_effects = module_->rules.old_effects;
-  const int place = voice.pan - impulse.pan_offset;
+  const int place = voice.pan;
   impulse.pan_offset = 0;
   switch (impulse.effect) {
     case kTremolo:
@@ -294,8 +291,8 @@ void Sequencer::ImpulseSpecial(Channel& channel, Voice& voice, Cell& cell) {
 
 // A note the row (or a delay's tick) reads: the frequency tone portamento aims at, and where no
 // portamento slides to it, the frequency the note starts at.
-void Sequencer::ImpulseNote(Channel& channel, const Cell& cell, bool portamento) {
-  if (cell.note == 0 || cell.note >= kNoteOff || !channel.has_sample) return;
+void Sequencer::ImpulseAim(Channel& channel, const Cell& cell, bool portamento) {
+  if (cell.note == 0 || cell.note >= kNoteFade || !channel.has_sample) return;
   Channel::Impulse& impulse = channel.impulse;
   impulse.target = ImpulseNoteFrequency(cell.note, channel.middle_c);
   if (portamento) return;
@@ -316,8 +313,8 @@ void Sequencer::ImpulsePitch(Channel& channel, Voice& voice) {
   const int low = parameter & 0x0F;
   const bool first_tick = tick_ == 0;
   if (effect == kSpecial && high == 0xD && tick_ == low && low != 0) {
-    ImpulseNote(channel, channel.delayed,
-                IsPortamento(channel.delayed.effect) && voice.stream.running);
+    ImpulseAim(channel, channel.delayed,
+               IsPortamento(channel.delayed.effect) && voice.stream.running);
   }
   if (effect == kSlideDown || effect == kSlideUp) {
     // Exx and Fxx slide by 4 * xx on each tick but the first; EFx and FFx by 4 * x and EEx and
@@ -385,6 +382,7 @@ void Sequencer::ImpulseTick(Channel& channel, Voice& voice) {
   if (tick_ == 0 && impulse.effect == kGlobalVolume && impulse.parameter <= 128) {
     global_volume_ = impulse.parameter;
   }
+  voice.pan = impulse.pan;
   const int column = impulse.column;
   if (column >= kVolumeUp && column < kPitchDown) {
     int value = (column - kVolumeUp) % 10;
@@ -396,7 +394,7 @@ void Sequencer::ImpulseTick(Channel& channel, Voice& voice) {
   ScreamTick(channel, voice);
   ImpulsePitch(channel, voice);
   ImpulseWaves(channel, voice);
-  ImpulseVolume(channel, voice);
+  ImpulseOutput(channel, voice);
 }
 
 // The slides of the channel's volume, the song's global volume, the channel's place and the
@@ -427,14 +425,6 @@ void Sequencer::ImpulseSlides(Channel& channel, Voice& voice) {
     default:
       break;
   }
-}
-
-// The voice's loudness under the sample's and the channel's volumes (the song's global volume
-// comes last, over every channel at once).
-void Sequencer::ImpulseVolume(const Channel& channel, Voice& voice) const {
-  const Channel::Impulse& impulse = channel.impulse;
-  voice.volume = static_cast<uint8_t>(voice.volume * impulse.sample_volume *
-                                      impulse.channel_volume / (64 * 64));
 }
 
 }  // namespace velquor::music

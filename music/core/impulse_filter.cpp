@@ -80,7 +80,13 @@ void Sequencer::ImpulseFilter(Channel& channel, Voice& voice, const Cell& cell,
   const bool portamento =
       (effect == kTonePortamento || effect == kPortamentoVolume) &&
       (module_->instruments || cell.sample == 0 || cell.sample == previous_sample);
-  const bool note = cell.note != 0 && cell.note < kNoteOff && !portamento;
+  const bool note = cell.note != 0 && cell.note < kNoteFade && !portamento;
+  // A note of an instrument that sets the filter starts with the instrument's settings.
+  const uint8_t instrument = channel.impulse.instrument_number;
+  if (note && instrument != 0 && module_->instruments) {
+    TakeInstrumentFilter(module_->instruments[instrument - 1], filtering.cutoff,
+                         filtering.resonance);
+  }
   if (!macro && !note) return;
   ResonantFilter& filter = voice.filter;
   if (filtering.cutoff >= kOpenCutoff && filtering.resonance == 0) {

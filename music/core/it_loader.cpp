@@ -3,9 +3,9 @@
 // its orders (with the "+++" entries the song passes over and the "---" that ends it), its samples
 // (8- or 16-bit, signed or not, stereo mixed down to one channel, plain or compressed, a loop or a
 // sustain loop, forwards or ping-pong) widened to 16 bits, and its packed patterns unpacked into
-// cells, with the MIDI macros the song embeds (or the tracker's defaults) for its filter. In
-// instrument mode each note is sent through its instrument's keyboard table here, so
-// that the cells name the sample and the note the tracker would have played.
+// cells, with the MIDI macros the song embeds (or the tracker's defaults) for its filter, and in
+// instrument mode its instruments (keyboard, envelopes, fade, volume and place, their random
+// variation and filter settings), whose keyboards the sequencer reads as each note plays.
 //
 // Nothing in the file is trusted: every offset and count is checked against the file, a header
 // or pattern outside it refuses the file, and a sample cut short keeps what the file holds.
@@ -25,10 +25,12 @@ constexpr size_t kSampleHeaderBytes = 0x50;
 constexpr size_t kKeyboardAt = 0x40;  // in an instrument, in both its old and new layouts
 constexpr size_t kKeyboardBytes = 240;
 constexpr size_t kFilterAt = 0x3A;  // in an instrument: cutoff, then resonance
+constexpr size_t kInstrumentBytes = 0x22A;
+constexpr size_t kEnvelopesAt = 0x130;
+constexpr size_t kEnvelopeBytes = 82;
 constexpr size_t kPatternHeaderBytes = 8;
 constexpr int kFileChannels = 64;
 constexpr int kNotes = 120;
-constexpr int kMiddleKey = 60;  // C-5
 constexpr uint8_t kSkipMarker = 254;
 constexpr int kLastPattern = 253;  // 254 and 255 are order markers, not patterns
 constexpr int kMaxInstruments = 99;
@@ -64,12 +66,39 @@ constexpr uint8_t kSigned = 0x01;
 constexpr uint8_t kDoubleDelta = 0x04;
 constexpr uint8_t kSetsPanning = 0x80;
 
-// The note byte: 0..119 are C-0..B-9; 255 releases the key, 254 cuts, the rest fade. Impulse
-// Tracker's C-5 is the note a sample's own speed names, Scream Tracker's C-4: the cells count
-// notes as the latter. Released or fading keys cut the note in this version.
+// The note byte: 0..119 are C-0..B-9, kept plus one; 255 releases the key, 254 cuts, the rest
+// fade the note out.
 uint8_t NoteOf(uint8_t stored) {
-  if (stored >= kNotes) return kNoteCut;
-  return static_cast<uint8_t>(stored > 12 ? stored - 11 : 1);
+  if (stored < kNotes) return static_cast<uint8_t>(stored + 1);
+  return stored == 255 ? kNoteOff : stored == 254 ? kNoteCut : kNoteFade;
+}
+
+// An envelope as the instrument stores it: flags, points, loop and sustain loop, then 25 points
+// of a value (signed around 0 for the panning and pitch curves, which are kept here around 32)
+// and a tick.
+Envelope ReadEnvelope(const uint8_t* at, bool centred) {
+  Envelope envelope;
+  envelope.points = at[1] < kEnvelopePoints ? at[1] : kEnvelopePoints;
+  for (int i = 0; i < envelope.points; ++i) {
+    const uint8_t* point = at + 6 + 3 * i;
+    const int value = centred ? static_cast<int8_t>(point[0]) + 32 : point[0];
+    envelope.values[i] = static_cast<uint8_t>(value < 0 ? 0 : value > 64 ? 64 : value);
+    uint16_t tick = static_cast<uint16_t>(Word(point + 1));
+    // The curve runs forwards: a point before its neighbour sits on it.
+    if (i > 0 && tick < envelope.ticks[i - 1]) tick = envelope.ticks[i - 1];
+    envelope.ticks[i] = tick;
+  }
+  const uint8_t flags = at[0];
+  envelope.on = (flags & 1) != 0 && envelope.points > 0;
+  envelope.loop_start = at[2];
+  envelope.loop_end = at[3];
+  envelope.sustain = at[4];
+  envelope.sustain_end = at[5];
+  envelope.loops = (flags & 2) != 0 && at[2] <= at[3] && at[3] < envelope.points;
+  envelope.sustained = (flags & 4) != 0 && at[4] <= at[5] && at[5] < envelope.points;
+  envelope.carry = (flags & 8) != 0;
+  envelope.loops_through_end = true;
+  return envelope;
 }
 
 char HexDigit(int value) {
@@ -117,6 +146,7 @@ void ReadLoop(const uint8_t* h, Sample& sample, SampleSource& source) {
       sample.loop_start = begin;
       sample.loop_length = end - begin;
       source.ping_pong = (flags & loop.ping_pong) != 0;
+      sample.sustain_loop = loop.flag == kSustainLoop;
       return;
     }
   }
@@ -195,12 +225,6 @@ void ReadSampleData(const uint8_t* data, size_t size, const SampleSource& source
   }
   if (source.ping_pong) UnrollPingPong(sample, to);
 }
-
-// The keyboard table of an instrument: for each note, the note played and the sample (1..).
-struct Keyboard {
-  uint8_t note[kNotes];
-  uint8_t sample[kNotes];
-};
 
 // Reads a pattern's packed rows, cell by cell, remembering per channel the last mask and the
 // last value of each field as the format does.
@@ -290,7 +314,6 @@ struct Loader {
   int sample_count = 0;
   int instrument_count = 0;
   bool muted[kFileChannels] = {};
-  std::unique_ptr<Keyboard[]> keyboards;
   SampleSource sources[kMaxSamples];
   size_t pattern_at[kMaxPatterns] = {};
 
@@ -312,26 +335,14 @@ struct Loader {
     return LoadError::kNone;
   }
 
-  // A cell as the sequencer reads it: the note and sample the instrument's keyboard gives (in
-  // instrument mode), the volume column as stored plus one (0: none), the effect's letter.
-  void PutCell(const PatternReader::Fields& fields, int* last_instrument, uint8_t* cell) const {
-    int note = fields.note;
-    int sample = fields.instrument;
-    if (instrument_mode) {
-      if (fields.instrument != 0) *last_instrument = fields.instrument;
-      const int instrument = *last_instrument;
-      sample = 0;
-      if (instrument >= 1 && instrument <= instrument_count && note < kNotes) {
-        const Keyboard& keys = keyboards[instrument - 1];
-        // A lone instrument number takes the sample of the middle key; a key the instrument has
-        // no sample for plays nothing.
-        const int key = note >= 0 ? note : kMiddleKey;
-        if (fields.instrument != 0) sample = keys.sample[key];
-        if (note >= 0) note = keys.sample[key] == 0 ? -1 : keys.note[key] % kNotes;
-      }
-    }
-    cell[0] = note >= 0 ? NoteOf(static_cast<uint8_t>(note)) : 0;
-    cell[1] = sample >= 1 && sample <= sample_count ? static_cast<uint8_t>(sample) : 0;
+  // A cell as the sequencer reads it: the note, the sample or instrument (0 for none, or one the
+  // file does not hold), the volume column as stored plus one (0: none), the effect's letter.
+  void PutCell(const PatternReader::Fields& fields, uint8_t* cell) const {
+    const int number = fields.instrument;
+    cell[0] = fields.note >= 0 ? NoteOf(static_cast<uint8_t>(fields.note)) : 0;
+    cell[1] = number >= 1 && number <= (instrument_mode ? instrument_count : sample_count)
+                  ? static_cast<uint8_t>(number)
+                  : 0;
     cell[2] =
         fields.volume >= 0 && fields.volume <= 212 ? static_cast<uint8_t>(fields.volume + 1) : 0;
     cell[3] = fields.effect >= 1 && fields.effect <= 26 ? static_cast<uint8_t>(fields.effect) : 0;
@@ -344,37 +355,58 @@ struct Loader {
     for (int p = 0; p < parsed.pattern_count; ++p) {
       reader.Open(data, size, pattern_at[p]);
       uint8_t* to = parsed.patterns.get() + static_cast<size_t>(p) * pattern_bytes;
-      int last_instrument[kFileChannels] = {};
       reader.Read([&](int row, int channel, const PatternReader::Fields& fields) {
         if (channel >= parsed.channel_count) return;
         uint8_t* cell =
             to + (static_cast<size_t>(row) * parsed.channel_count + channel) * kUnpackedCellBytes;
-        PutCell(fields, &last_instrument[channel], cell);
+        PutCell(fields, cell);
         // A muted channel sounds no note, but its effects steer the song as any channel's do.
         if (muted[channel]) cell[0] = cell[1] = cell[2] = 0;
       });
     }
   }
 
-  // Reads each instrument's keyboard and filter settings (zeros, which set nothing, in the old
-  // layout); false when one lies outside the file or there is no memory for them.
-  bool ReadInstruments(const uint8_t* pointers) {
-    keyboards.reset(new (std::nothrow) Keyboard[instrument_count + 1]);
-    parsed.instruments.reset(new (std::nothrow) Instrument[instrument_count + 1]);
-    if (!keyboards || !parsed.instruments) return false;
+  // Reads the instruments; false when one lies outside the file. Instruments saved by trackers
+  // before 2.0 keep their keyboard here and nothing more.
+  LoadError ReadInstruments(const uint8_t* pointers, bool old_layout) {
+    parsed.instruments.reset(new (std::nothrow) Instrument[instrument_count]);
+    if (!parsed.instruments) return LoadError::kOutOfMemory;
     parsed.instrument_count = instrument_count;
     for (int i = 0; i < instrument_count; ++i) {
       const size_t at = Long(pointers + 4 * i);
-      if (!Holds(size, at, kKeyboardAt + kKeyboardBytes)) return false;
-      parsed.instruments[i].filter_cutoff = data[at + kFilterAt];
-      parsed.instruments[i].filter_resonance = data[at + kFilterAt + 1];
-      const uint8_t* keys = data + at + kKeyboardAt;
-      for (int note = 0; note < kNotes; ++note) {
-        keyboards[i].note[note] = keys[2 * note];
-        keyboards[i].sample[note] = keys[2 * note + 1];
+      if (!Holds(size, at, kKeyboardAt + kKeyboardBytes)) return LoadError::kTruncated;
+      const uint8_t* h = data + at;
+      Instrument& instrument = parsed.instruments[i];
+      ImpulseInstrument& impulse = instrument.impulse;
+      for (int key = 0; key < kNotes; ++key) {
+        impulse.note_of_key[key] = h[kKeyboardAt + 2 * key] % kNotes;
+        const uint8_t sample = h[kKeyboardAt + 2 * key + 1];
+        impulse.sample_of_key[key] = sample <= kMaxSamples ? sample : 0;
       }
+      if (old_layout || !Holds(size, at, kInstrumentBytes)) continue;
+      instrument.filter_cutoff = h[kFilterAt];
+      instrument.filter_resonance = h[kFilterAt + 1];
+      // Fades count on a volume of 1024, the instrument's fadeout on 32768.
+      const uint32_t fadeout = Word(h + 0x14);
+      instrument.fadeout = static_cast<uint16_t>((fadeout > 1024 ? 1024 : fadeout) * 32);
+      impulse.pitch_pan_separation = static_cast<int8_t>(h[0x16]);
+      impulse.pitch_pan_centre = h[0x17];
+      impulse.global_volume = h[0x18] > 128 ? 128 : h[0x18];
+      impulse.sets_pan = (h[0x19] & 0x80) == 0;
+      impulse.pan = (h[0x19] & 0x7F) > 64 ? 64 : h[0x19] & 0x7F;
+      impulse.random_volume = h[0x1A] > 100 ? 100 : h[0x1A];
+      impulse.random_pan = h[0x1B] > 64 ? 64 : h[0x1B];
+      impulse.new_note_action = h[0x11] & 3;
+      impulse.duplicate_check = h[0x12] & 3;
+      impulse.duplicate_action = h[0x13] > 2 ? 0 : h[0x13];
+      const uint8_t* envelopes = h + kEnvelopesAt;
+      instrument.volume = ReadEnvelope(envelopes, false);
+      instrument.panning = ReadEnvelope(envelopes + kEnvelopeBytes, true);
+      impulse.pitch = ReadEnvelope(envelopes + 2 * kEnvelopeBytes, true);
+      // The pitch curve may steer the filter instead, which is not played: it is left off.
+      if ((envelopes[2 * kEnvelopeBytes] & 0x80) != 0) impulse.pitch.on = false;
     }
-    return true;
+    return LoadError::kNone;
   }
 
   void ReadHeader() {
@@ -444,7 +476,10 @@ struct Loader {
     const uint8_t* pattern_pointers = sample_pointers + 4 * samples;
     instrument_count =
         static_cast<int>(instruments < kMaxInstruments ? instruments : kMaxInstruments);
-    if (instrument_mode && !ReadInstruments(instrument_pointers)) return LoadError::kTruncated;
+    if (instrument_mode) {
+      const LoadError read = ReadInstruments(instrument_pointers, Word(data + 0x2A) < 0x200);
+      if (read != LoadError::kNone) return read;
+    }
 
     sample_count = static_cast<int>(samples < kMaxSamples ? samples : kMaxSamples);
     uint64_t frames = 0;

@@ -250,6 +250,20 @@ void ToOutput(const int32_t* mix, int16_t* out, int count) {
   }
 }
 
+// The voices to mix: one per channel, then the background voices that sound or fade out. The
+// background takes no headroom of its own: the headroom left for the channels holds it (see
+// kBackgroundVoices), and a song with many notes sounding at once saturates, as in the tracker.
+int ActiveVoices(Voice* voices, int channels, Voice** active) {
+  int count = 0;
+  for (int i = 0; i < kMaxVoices; ++i) {
+    const Voice& voice = voices[i];
+    if (i < channels || (i >= kMaxChannels && (voice.stream.running || voice.tail.running))) {
+      active[count++] = &voices[i];
+    }
+  }
+  return count;
+}
+
 int HeadroomShift(int count) {
   int shift = 0;
   while ((4 << shift) < count) ++shift;
@@ -303,17 +317,16 @@ void Mixer::PrepareVoice(Voice& voice, int headroom_shift, const Rules& rules) {
 
 void Mixer::Mix(Voice* voices, const Module& module, int16_t* out, size_t frames) {
   const int16_t* memory = module.wide_sample_memory.get();
-  const int count = module.channel_count;
-  const int headroom_shift = HeadroomShift(count);
-  for (int channel = 0; channel < count; ++channel) {
-    PrepareVoice(voices[channel], headroom_shift, module.rules);
-  }
+  Voice* active[kMaxVoices];
+  const int count = ActiveVoices(voices, module.channel_count, active);
+  const int headroom_shift = HeadroomShift(module.channel_count);
+  for (int i = 0; i < count; ++i) PrepareVoice(*active[i], headroom_shift, module.rules);
   int32_t mix[2 * kChunkFrames];
   while (frames > 0) {
     const int chunk = frames < kChunkFrames ? static_cast<int>(frames) : kChunkFrames;
     for (int i = 0; i < 2 * chunk; ++i) mix[i] = 0;
-    for (int channel = 0; channel < count; ++channel) {
-      Voice& voice = voices[channel];
+    for (int i = 0; i < count; ++i) {
+      Voice& voice = *active[i];
       MixStream(voice.stream, voice.step, voice.gains, voice.filter, memory, mix, chunk);
       if (voice.tail.running) {
         MixStream(voice.tail, voice.tail_step, voice.tail_gains, voice.tail_filter, memory, mix,
@@ -328,9 +341,11 @@ void Mixer::Mix(Voice* voices, const Module& module, int16_t* out, size_t frames
 }
 
 void Mixer::Skip(Voice* voices, const Module& module, size_t frames) {
+  Voice* active[kMaxVoices];
+  const int count = ActiveVoices(voices, module.channel_count, active);
   const int headroom_shift = HeadroomShift(module.channel_count);
-  for (int channel = 0; channel < module.channel_count; ++channel) {
-    Voice& voice = voices[channel];
+  for (int i = 0; i < count; ++i) {
+    Voice& voice = *active[i];
     PrepareVoice(voice, headroom_shift, module.rules);
     voice.stream.Advance(voice.step * frames);
     voice.gains.Pass(voice.gains.ramp_frames);

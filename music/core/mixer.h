@@ -26,8 +26,9 @@ class Mixer {
   void SetAmplify(int amount);      // 0..100, clamped
   int Separation() const { return separation_; }
 
-  // Mixes `frames` frames of the module's voices, one per channel, into `out`, interleaved left
-  // and right, from the module's sample memory.
+  // Mixes `frames` frames of the module's voices (kMaxVoices: one per channel, then the background
+  // voices, of which those that sound) into `out`, interleaved left and right, from the module's
+  // sample memory.
   void Mix(Voice* voices, const Module& module, int16_t* out, size_t frames);
   // Moves the voices on by `frames` frames without producing sound.
   void Skip(Voice* voices, const Module& module, size_t frames);

@@ -48,26 +48,59 @@ struct Sample {
   uint8_t vibrato_depth = 0;
   uint8_t vibrato_rate = 0;
   uint8_t vibrato_wave = 0;
+  // Its loop is the sustain loop, which a released key lets the sample play on out of.
+  bool sustain_loop = false;
 };
 
-// A curve over ticks that an instrument's notes follow (volume, or panning around the middle):
-// up to twelve points, values 0..64, with a point the curve holds at until the key is released
-// and a loop between two points. The loader has checked every index against the points.
-inline constexpr int kEnvelopePoints = 12;
+// A curve over ticks that an instrument's notes follow (volume, or panning or pitch around the
+// middle): up to 25 points (FastTracker 2 keeps twelve), values 0..64, with a sustain the curve
+// holds at until the key is released and a loop between two points. The loader has checked every
+// index against the points.
+inline constexpr int kEnvelopePoints = 25;
 struct Envelope {
   uint16_t ticks[kEnvelopePoints] = {};  // rising
   uint8_t values[kEnvelopePoints] = {};
   uint8_t points = 0;
-  uint8_t sustain = 0;
+  uint8_t sustain = 0;  // FastTracker 2's one point: sustain_end is the same
+  uint8_t sustain_end = 0;
   uint8_t loop_start = 0;
   uint8_t loop_end = 0;
   bool on = false;
   bool sustained = false;
   bool loops = false;
+  // Impulse Tracker's: the sustain is a loop of its own, which alone holds the curve while the key
+  // is down, and a loop plays its end point before going round; FastTracker 2 jumps at it.
+  bool loops_through_end = false;
+  // Impulse Tracker's carry: a new note of the same instrument picks the curve up where the last
+  // one left it.
+  bool carry = false;
+};
+
+// What Impulse Tracker's instruments hold beyond FastTracker 2's: a keyboard that names a note
+// and a sample of the module for every key, a pitch curve, their own volume and place, the
+// pitch's pull on the place, random variation of both, and what a new note does to older ones.
+inline constexpr int kImpulseKeys = 120;
+struct ImpulseInstrument {
+  uint8_t note_of_key[kImpulseKeys] = {};    // 0..119
+  uint8_t sample_of_key[kImpulseKeys] = {};  // 1..: the module's samples; 0: none
+  Envelope pitch;                            // 32 is the note's own pitch
+  uint8_t global_volume = 128;               // 0..128
+  uint8_t pan = 32;                          // 0..64
+  bool sets_pan = false;
+  int8_t pitch_pan_separation = 0;  // -32..32: eighths of a place per key from the centre
+  uint8_t pitch_pan_centre = 60;    // the key
+  uint8_t random_volume = 0;        // 0..100, percent
+  uint8_t random_pan = 0;           // 0..64
+  // What a new note on the channel does to this one: cut, continue, release, fade. Then which
+  // of the channel's notes of this instrument a new one of it replaces (none, same key, same
+  // sample, any), and how: cut, release, fade.
+  uint8_t new_note_action = 0;
+  uint8_t duplicate_check = 0;
+  uint8_t duplicate_action = 0;
 };
 
 // An instrument, as FastTracker 2 keeps them: samples chosen by the note, envelopes, a fade
-// after the key is released and a vibrato of its own.
+// after the key is released and a vibrato of its own; Impulse Tracker's add to them.
 inline constexpr int kInstrumentSamples = 16;
 inline constexpr int kInstrumentNotes = 96;
 struct Instrument {
@@ -84,6 +117,7 @@ struct Instrument {
   // 0..127 each, with kInstrumentSetsFilter set where the instrument sets it.
   uint8_t filter_cutoff = 0;
   uint8_t filter_resonance = 0;
+  ImpulseInstrument impulse;
 };
 inline constexpr uint8_t kInstrumentSetsFilter = 0x80;
 
@@ -160,7 +194,10 @@ struct MidiMacros {
 // One cell of a pattern, unpacked.
 struct Cell {
   uint16_t note_word = 0;  // the period (low 12 bits) and the high nibble of the sample number
-  uint8_t note = 0;        // 0 = none, 1 + octave * 12 + semitone, or kNoteCut (not ProTracker)
+  // 0 = none, 1 + octave * 12 + semitone, or kNoteCut (not ProTracker); Impulse Tracker's cells
+  // keep the file's key plus one (1..120), for its instruments' keyboards to read when the note
+  // plays.
+  uint8_t note = 0;
   // The volume column: 0 = none, 1..65 = volume 0..64; FastTracker 2's byte as the file has it.
   uint8_t volume = 0;
   uint8_t sample = 0;  // 0 = none, 1..kMaxSamples (or the instrument)
@@ -170,7 +207,8 @@ struct Cell {
 };
 
 inline constexpr uint8_t kNoteCut = 254;
-inline constexpr uint8_t kNoteOff = 253;  // the key released
+inline constexpr uint8_t kNoteOff = 253;   // the key released
+inline constexpr uint8_t kNoteFade = 252;  // Impulse Tracker's: the note fades out, key held
 inline constexpr int kUnpackedCellBytes = 5;
 
 struct Module {

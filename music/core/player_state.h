@@ -19,7 +19,7 @@ struct Player::State {
   Module module;
   bool loaded = false;
   Sequencer sequencer;
-  Voice voices[kMaxChannels];
+  Voice voices[kMaxVoices];
   Mixer mixer;
   TickClock clock;
   uint32_t frames_left_in_tick = 0;
@@ -31,8 +31,8 @@ struct Player::State {
   void Restart() {
     sequencer.Reset(&module, module.sample_memory.get(), module.wide_sample_memory.get());
     sequencer.SetStopOnJump((flags & kFlagStopOnJump) != 0);
+    for (Voice& voice : voices) voice = Voice{};
     for (int channel = 0; channel < kMaxChannels; ++channel) {
-      voices[channel] = Voice{};
       voices[channel].pan = module.panning[channel];
     }
     clock = TickClock(!module.rules.whole_frame_ticks);

@@ -158,9 +158,10 @@ void Sequencer::ScreamTrigger(Channel& channel, Voice& voice, const Cell& cell) 
     channel.middle_c = sample.middle_c;
     channel.note_offset = 0;
   }
+  bool started = false;
   if (cell.note == kNoteCut) {
     voice.Stop();
-  } else if (cell.note != 0 && channel.has_sample) {
+  } else if (cell.note != 0 && cell.note < kNoteFade && channel.has_sample) {
     channel.note = cell.note;
     const int period = NotePeriod(cell.note, channel.middle_c);
     const uint8_t effect = channel.command >> 8;
@@ -177,12 +178,15 @@ void Sequencer::ScreamTrigger(Channel& channel, Voice& voice, const Cell& cell) 
           (uint32_t{channel.impulse.high_offset} << 16) | (uint32_t{channel.note_offset} << 8);
       if (channel.note_offset != 0) StartAt(sample, offset, voice);
       channel.pitch = period;
+      started = true;
       if ((channel.wave_control & 0x04) == 0) channel.vibrato_position = 0;
       if ((channel.wave_control & 0x40) == 0) channel.tremolo_position = 0;
       channel.retrigger_ticks = 0;
     }
   }
   if (cell.volume != 0) channel.volume = cell.volume - 1;
+  if (module_->rules.effects == EffectSet::kImpulseTracker)
+    ImpulseNote(channel, voice, cell, started);
 }
 
 // What D, E and F do on a row's first tick, and again on the first tick of each repeat of a

@@ -40,6 +40,7 @@ void Sequencer::Reset(const Module* module, int8_t* sample_memory, int16_t* mixe
   global_volume_ = module->rules.global_volume;
   for (int c = 0; c < kMaxChannels; ++c) {
     channels_[c].impulse.channel_volume = module->channel_volume[c];
+    channels_[c].impulse.pan = module->panning[c];
   }
   order_ = FirstPlayedOrderFrom(0);
   played_.order = order_;
@@ -117,6 +118,7 @@ bool Sequencer::RowPlayed(int order, int row) const {
 
 TickEvent Sequencer::Tick(Voice* voices) {
   TickEvent event;
+  voices_ = voices;
   const bool row_tick = tick_ + 1 >= speed_ + tick_delay_;
   if (row_tick && delay_left_ == 0 && (wrapped_ || RowPlayed(order_, row_))) {
     event.song_end = true;
@@ -129,6 +131,7 @@ TickEvent Sequencer::Tick(Voice* voices) {
   ++tick_;
   if (!row_tick) {
     for (int i = 0; i < module_->channel_count; ++i) ChannelTick(i, voices);
+    if (module_->rules.effects == EffectSet::kImpulseTracker) ImpulseBackground();
     WeighByGlobalVolume(voices);
     if (position_jump_) NextPosition();
     return event;
@@ -167,6 +170,7 @@ TickEvent Sequencer::Tick(Voice* voices) {
   } else {
     for (int i = 0; i < module_->channel_count; ++i) ChannelTick(i, voices);
   }
+  if (module_->rules.effects == EffectSet::kImpulseTracker) ImpulseBackground();
   WeighByGlobalVolume(voices);
 
   ++row_;
@@ -194,9 +198,14 @@ void Sequencer::WeighByGlobalVolume(Voice* voices) const {
   const EffectSet effects = module_->rules.effects;
   if (effects != EffectSet::kScreamTracker && effects != EffectSet::kImpulseTracker) return;
   const int full = effects == EffectSet::kImpulseTracker ? 128 : 64;
-  for (int i = 0; i < module_->channel_count; ++i) {
-    voices[i].volume = static_cast<uint8_t>(voices[i].volume * global_volume_ / full);
-  }
+  auto weigh = [&](int from, int to) {
+    for (int i = from; i < to; ++i) {
+      voices[i].volume = static_cast<uint8_t>(voices[i].volume * global_volume_ / full);
+    }
+  };
+  weigh(0, module_->channel_count);
+  // Notes carried on in background voices are weighed the same.
+  if (effects == EffectSet::kImpulseTracker) weigh(kMaxChannels, kMaxVoices);
 }
 
 void Sequencer::NextPosition() {

@@ -44,8 +44,8 @@ class Sequencer {
   // run the song without touching any sample.
   void Reset(const Module* module, int8_t* sample_memory, int16_t* mixed_memory);
 
-  // Plays one tick into `voices` (one per channel of the module). On song_end nothing changes: call
-  // ForgetPlayedRows() to play on from where the song went.
+  // Plays one tick into `voices` (kMaxVoices: one per channel, then the background's). On song_end
+  // nothing changes: call ForgetPlayedRows() to play on from where the song went.
   TickEvent Tick(Voice* voices);
 
   // Continues at a row of an order (both already checked to be in range) at its first tick.
@@ -60,6 +60,30 @@ class Sequencer {
   int tempo() const { return tempo_; }
 
  private:
+  // A note of an Impulse Tracker instrument, on its channel or sounding on in the background:
+  // the instrument (nullptr in sample mode), its curves' cursors (volume, panning, pitch) and
+  // which are paused, its release and fade (of 32768), its random variation (percent of the
+  // volume, places), what a new note on its channel does to it, the key and sample it was
+  // started with, and what the channel made of it last tick under the instrument: its loudness
+  // (the note's, the sample's, the channel's and the song's volumes), place and period.
+  struct InstrumentNote {
+    const Instrument* instrument = nullptr;
+    uint16_t envelope_ticks[3] = {};
+    bool paused[3] = {};
+    bool released = false;
+    bool curves_released = false;  // the release as the curves see it: a tick after the key's
+    bool fading = false;
+    int fade = 0;
+    int8_t swing_volume = 0;
+    int8_t swing_pan = 0;
+    uint8_t action = 0;
+    uint8_t key = 0;
+    uint8_t sample = 0;
+    int loudness = 0;
+    uint16_t pan = 0;
+    uint32_t frequency = 0;  // as the voice plays it, 256ths
+  };
+
   // What the tracker remembers per channel between rows.
   struct Channel {
     uint16_t note_word = 0;
@@ -155,6 +179,11 @@ class Sequencer {
       uint16_t sample_vibrato_depth = 0;  // grows by the sample's rate to its depth, 256ths
       uint8_t sample_vibrato_position = 0;
       uint8_t high_offset = 0;  // SAx: the offset's high byte, in 65536 frames
+      // The channel's place, which envelopes and variation move the note's from.
+      uint16_t pan = 0;
+      uint8_t instrument_number = 0;  // instrument mode: the last one named
+      uint8_t key = 0;                // the key the keyboard gave the note, which pulls its place
+      InstrumentNote note;
     } impulse;
 
     // Impulse Tracker's resonant filter: what Zxx and instruments last set, and the parametered
@@ -192,12 +221,21 @@ class Sequencer {
   void ImpulseRow(Channel& channel, Voice& voice, int index);
   void ImpulseTick(Channel& channel, Voice& voice);
   void ImpulseSlides(Channel& channel, Voice& voice);
-  void ImpulseVolume(const Channel& channel, Voice& voice) const;
   void ImpulseSpecial(Channel& channel, Voice& voice, Cell& cell);
   void ImpulseWaves(Channel& channel, Voice& voice);
-  void ImpulseNote(Channel& channel, const Cell& cell, bool portamento);
+  void ImpulseAim(Channel& channel, const Cell& cell, bool portamento);
   void ImpulsePitch(Channel& channel, Voice& voice);
   void ImpulseFilter(Channel& channel, Voice& voice, const Cell& cell, uint8_t previous_sample);
+  void ImpulseKeys(Channel& channel, Cell& cell) const;
+  void ImpulseNote(Channel& channel, Voice& voice, const Cell& cell, bool started);
+  void ImpulseOutput(Channel& channel, Voice& voice);
+  int Swing(int range);
+  void PlayInstrument(InstrumentNote& note, Voice& voice) const;
+  void ReleaseNote(InstrumentNote& note, Voice& voice, uint8_t how) const;
+  void NoteAction(InstrumentNote& note, Voice& voice, int action) const;
+  void NewNoteActions(Channel& channel, Voice& voice, const InstrumentNote& next);
+  void PastNoteActions(Channel& channel, uint8_t command);
+  void ImpulseBackground();
   void FastRow(Channel& channel, Voice& voice, int index);
   void FastNote(Channel& channel, Voice& voice, const Cell& cell);
   void FastTrigger(Channel& channel, Voice& voice, int note);
@@ -224,13 +262,20 @@ class Sequencer {
   int8_t* sample_memory_ = nullptr;
   int16_t* mixed_memory_ = nullptr;  // the same samples as the mixer reads them
   Channel channels_[kMaxChannels];
+  // The voices of the tick being played: one per channel, then the background's.
+  Voice* voices_ = nullptr;
+  // Notes a new note on their channel left sounding, in the voices after the channels', and
+  // the channel each came from.
+  InstrumentNote background_[kBackgroundVoices];
+  uint8_t background_channel_[kBackgroundVoices] = {};
   int order_ = 0;  // the row the next row-tick reads
   int row_ = 0;
   int tick_ = 0;
   int speed_ = kDefaultSpeed;
   int tempo_ = kDefaultTempo;
   int global_volume_ = 64;
-  int pending_tempo_ = 0;  // the chip's timer takes a new tempo from the next tick on
+  uint32_t swing_seed_ = 1;  // Impulse Tracker's random variation, the same on every play
+  int pending_tempo_ = 0;    // the chip's timer takes a new tempo from the next tick on
   int break_row_ = 0;
   bool position_jump_ = false;  // Bxx or Dxx: go to the next order at the end of the tick
   bool jump_to_order_ = false;  // Bxx: to jump_order_ + 1 rather than the next one

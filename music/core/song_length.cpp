@@ -27,7 +27,7 @@ uint64_t SongLengthInFrames(const Module& module) {
   Sequencer sequencer;
   // Timing only: the samples stay as they are.
   sequencer.Reset(&module, nullptr, nullptr);
-  Voice voices[kMaxChannels];
+  Voice voices[kMaxVoices];
   TickClock clock(!module.rules.whole_frame_ticks);
   uint64_t frames = 0;
   int rows = 0;

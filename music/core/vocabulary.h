@@ -11,6 +11,12 @@ inline constexpr int kSampleRate = 44100;
 
 // Channels a module may have: ProTracker's four, up to the 32 of the multi-channel trackers.
 inline constexpr int kMaxChannels = 32;
+// Voices beyond the channels, for notes that sound on after a new note takes their channel
+// (Impulse Tracker's new-note actions): when all are taken, the quietest gives way. As many as
+// the mixer's headroom for four channels leaves room for (32 voices with their fading tails), so
+// that its sum cannot overflow whatever the channel count.
+inline constexpr int kBackgroundVoices = 28;
+inline constexpr int kMaxVoices = kMaxChannels + kBackgroundVoices;
 inline constexpr int kSamples = 31;     // in a ProTracker module
 inline constexpr int kMaxSamples = 99;  // in any module
 inline constexpr int kRowsPerPattern = 64;

@@ -69,7 +69,8 @@ void ReadInstrumentHeader(const uint8_t* data, size_t size, size_t at, uint32_t 
 
 Envelope ReadEnvelope(const uint8_t* points, uint8_t count, const uint8_t* indices, uint8_t flags) {
   Envelope envelope;
-  envelope.points = count < kEnvelopePoints ? count : kEnvelopePoints;
+  constexpr uint8_t kPoints = 12;  // the tracker's room for points
+  envelope.points = count < kPoints ? count : kPoints;
   for (int i = 0; i < envelope.points; ++i) {
     uint16_t tick = static_cast<uint16_t>(Word(points + 4 * i));
     // The curve runs forwards: a point before its neighbour sits on it.
@@ -79,7 +80,7 @@ Envelope ReadEnvelope(const uint8_t* points, uint8_t count, const uint8_t* indic
     envelope.values[i] = static_cast<uint8_t>(value > 64 ? 64 : value);
   }
   envelope.on = (flags & 1) != 0 && envelope.points > 0;
-  envelope.sustain = indices[0];
+  envelope.sustain = envelope.sustain_end = indices[0];
   envelope.loop_start = indices[1];
   envelope.loop_end = indices[2];
   envelope.sustained = (flags & 2) != 0 && envelope.sustain < envelope.points;

@@ -38,23 +38,27 @@
  *   volume (0..128); 8- and 16-bit samples, signed or unsigned, plain or compressed (both versions
  *   of the tracker's scheme), stereo ones mixed to mono, with a global volume, a default place and
  *   a loop or sustain loop, forward or ping-pong; in instrument mode, each note takes the sample
- *   and note its instrument's keyboard names. The effects are Scream Tracker's letters with IT's
- *   differences: each effect's own memory (G shares E's and F's unless the song asks for compatible
- *   Gxx), Cxx naming its row directly, M and N (channel volume), P (panning slide), V and W (global
- *   volume, weighing every channel once the tick's effects have run), X (place, 0 to 255), T0x and
- *   T1x (tempo slides), and the volume column's volumes, places, slides, pitch slides, tone
- *   portamento and vibrato. Pitch is a frequency, slid linearly or in Amiga steps as the song's
- *   flag says; vibrato, tremolo, tremor, retrigger and panbrello (Y, waves by S3x, S4x, S5x) act on
- *   every tick as IT's did, twice as deep or one tick longer with the old-effects flag; S6x tick
- *   delays add up, the first SEx on a row counts, a finished SBx loop starts the next one after it,
- *   SAx gives offsets their high byte, S91 (surround) plays in the middle, and samples vibrate of
- *   their own; the tracker's resonant low-pass filter, set by Zxx through the song's MIDI macros
- *   or the tracker's defaults (Z00..Z7F the cutoff through the macro SFx chose, Z80..Z8F the
- *   resonance), of which the messages that set the filter are played and the letters other than
- *   z send nothing. Not played yet: instruments' envelopes, fadeout, filter settings, new-note
- *   actions and duplicate checks, random variations and pitch-pan separation; S7x. A
- *   released key (note off or note fade) cuts the note, and a sample with both loops plays its
- *   sustain loop. Titles have up to 26 characters.
+ *   and note its instrument's keyboard names as it plays, and follows the instrument's volume,
+ *   panning and pitch envelopes (up to 25 points, loops, sustain loops, carry), fadeout, volume,
+ *   place, filter settings, pitch-pan separation and random variations (the same on every play);
+ *   a new note leaves the one before sounding in a background voice (up to 28, the quietest giving
+ *   way) as the new-note action, duplicate check and S70..S76 say, and S77..S7C pause and resume
+ *   the envelopes. The effects are Scream Tracker's letters with IT's differences: each effect's
+ *   own memory (G shares E's and F's unless the song asks for compatible Gxx), Cxx naming its row
+ *   directly, M and N (channel volume), P (panning slide), V and W (global volume, weighing every
+ *   voice once the tick's effects have run), X (place, 0 to 255), T0x and T1x (tempo slides), and
+ *   the volume column's volumes, places, slides, pitch slides, tone portamento and vibrato. Pitch
+ *   is a frequency, slid linearly or in Amiga steps as the song's flag says; vibrato, tremolo,
+ *   tremor, retrigger and panbrello (Y, waves by S3x, S4x, S5x) act on every tick as IT's did,
+ *   twice as deep or one tick longer with the old-effects flag; S6x tick delays add up, the first
+ *   SEx on a row counts, a finished SBx loop starts the next one after it, SAx gives offsets their
+ *   high byte, S91 (surround) plays in the middle, and samples vibrate of their own; the tracker's
+ *   resonant low-pass filter, set by Zxx through the song's MIDI macros or the tracker's defaults
+ *   (Z00..Z7F the cutoff through the macro SFx chose, Z80..Z8F the resonance), of which the
+ *   messages that set the filter are played and the letters other than z send nothing. Not played
+ *   yet: the pitch envelope as a filter envelope. A sample with both loops plays its sustain loop;
+ *   once the key is released it plays to that loop's end and stops. Titles have up to 26
+ *   characters.
  * Every format is played by the same sequencer and mixer, resampled with linear interpolation
  * (as Scream Tracker sounded through a Gravis Ultrasound; its Sound Blaster driver did not
  * interpolate, but the smoother sound is what most of its music was heard with). This header is

@@ -94,7 +94,7 @@ TEST(Impulse, PatternsReuseTheLastMaskAndValues) {
   for (int row = 0; row < 3; ++row) {
     SCOPED_TRACE(row);
     const Cell cell = module.CellAt(0, row, 0);
-    EXPECT_EQ(cell.note, 1 + 4 * 12);  // C-5 plays as the sample's own speed names
+    EXPECT_EQ(cell.note, kItC5 + 1);  // the key, kept for the keyboards
     EXPECT_EQ(cell.sample, 1);
     EXPECT_EQ(cell.volume, 33);
     EXPECT_EQ(cell.effect, 1);
@@ -262,23 +262,29 @@ TEST(Impulse, ChoosesAndLaysOutLoops) {
   }
 }
 
-// In instrument mode each note goes through its instrument's keyboard: the sample and the note
-// the key names. A note without an instrument number takes the channel's last one.
+// In instrument mode each note goes through its instrument's keyboard as it plays: the sample and
+// the key it names. A note without an instrument number takes the channel's last instrument; a
+// key the instrument has no sample for plays nothing, and the note before plays on.
 TEST(Impulse, InstrumentKeyboardsChooseSampleAndNote) {
-  const Module module = Load(ItBuilder()
-                                 .Sample(1, kLooped)
-                                 .Sample(2, kLooped)
-                                 .Instrument(1, {.sample = 2, .transpose = 12})
-                                 .Note(0, 0, 0, ItCell{kItC5, 1})
-                                 .Note(0, 1, 0, ItCell{kItC5 + 1})
-                                 .Note(0, 2, 0, ItCell{-1, 1})
-                                 .Build());
-  EXPECT_EQ(module.CellAt(0, 0, 0).sample, 2);
-  EXPECT_EQ(module.CellAt(0, 0, 0).note, 1 + 5 * 12);
-  EXPECT_EQ(module.CellAt(0, 1, 0).sample, 0);
-  EXPECT_EQ(module.CellAt(0, 1, 0).note, 2 + 5 * 12);
-  EXPECT_EQ(module.CellAt(0, 2, 0).sample, 2);
-  EXPECT_EQ(module.CellAt(0, 2, 0).note, 0);
+  const std::vector<uint8_t> file =
+      ItBuilder()
+          .Speed(1)
+          .Sample(1, kLooped)
+          .Sample(2, kLooped)
+          .Instrument(1, {.sample = 2, .transpose = 12, .silent_from = kItC5 + 2})
+          .Note(0, 0, 0, ItCell{kItC5, 1})
+          .Note(0, 1, 0, ItCell{kItC5 + 1})
+          .Note(0, 2, 0, ItCell{kItC5 + 2})
+          .Build();
+  Player player;
+  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  // C-6 and C#6 (the keys an octave up) of a sample tuned to 8363 Hz at C-5.
+  const int kPeriods[] = {856, 808, 808};
+  for (int period : kPeriods) {
+    const ChannelState state = AfterTicks(player, 1);
+    EXPECT_EQ(state.sample, 2);
+    EXPECT_EQ(state.period, period);
+  }
 }
 
 struct Refusal {
@@ -442,14 +448,7 @@ TEST(Impulse, PlacesFollowTheSampleAndTheCommands) {
     sample.panning = test.sample_panning;
     const std::vector<uint8_t> file =
         ItBuilder().Channel(0, 0, 64).Sample(1, sample).Note(0, 0, 0, test.cell).Build();
-    Player player;
-    ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
-    std::vector<int16_t> out(2 * 4000);
-    player.Render(out.data(), 4000);
-    bool sounds[2] = {false, false};
-    for (size_t i = 2000; i < out.size(); ++i) sounds[i % 2] |= out[i] != 0;
-    EXPECT_EQ(sounds[0], test.left);
-    EXPECT_EQ(sounds[1], test.right);
+    EXPECT_EQ(SoundingSides(file), std::make_pair(test.left, test.right));
   }
 }
 

@@ -271,14 +271,41 @@ std::vector<uint8_t> ItBuilder::Build() const {
     const size_t at = bytes.size();
     bytes.resize(at + kInstrumentBytes, 0);
     std::copy_n("IMPI", 4, bytes.begin() + static_cast<long>(at));
-    bytes[at + 0x18] = 128;  // global volume
-    bytes[at + 0x19] = 32;   // default place, not used
-    bytes[at + 0x3A] = static_cast<uint8_t>(instruments_[i].filter_cutoff);
-    bytes[at + 0x3B] = static_cast<uint8_t>(instruments_[i].filter_resonance);
+    const ItInstrument& instrument = instruments_[i];
+    bytes[at + 0x11] = static_cast<uint8_t>(instrument.new_note_action);
+    bytes[at + 0x12] = static_cast<uint8_t>(instrument.duplicate_check);
+    bytes[at + 0x13] = static_cast<uint8_t>(instrument.duplicate_action);
+    PutWord(bytes, at + 0x14, instrument.fadeout);
+    bytes[at + 0x16] = static_cast<uint8_t>(instrument.pitch_pan_separation);
+    bytes[at + 0x17] = static_cast<uint8_t>(instrument.pitch_pan_centre);
+    bytes[at + 0x18] = static_cast<uint8_t>(instrument.global_volume);
+    bytes[at + 0x19] = static_cast<uint8_t>(instrument.pan >= 0 ? instrument.pan : 0x80 | 32);
+    bytes[at + 0x1A] = static_cast<uint8_t>(instrument.random_volume);
+    bytes[at + 0x1B] = static_cast<uint8_t>(instrument.random_pan);
+    bytes[at + 0x3A] = static_cast<uint8_t>(instrument.filter_cutoff);
+    bytes[at + 0x3B] = static_cast<uint8_t>(instrument.filter_resonance);
     for (int note = 0; note < 120; ++note) {
-      const int played = std::clamp(note + instruments_[i].transpose, 0, 119);
+      const int played = std::clamp(note + instrument.transpose, 0, 119);
       bytes[at + 0x40 + 2 * note] = static_cast<uint8_t>(played);
-      bytes[at + 0x41 + 2 * note] = static_cast<uint8_t>(instruments_[i].sample);
+      bytes[at + 0x41 + 2 * note] =
+          static_cast<uint8_t>(note < instrument.silent_from ? instrument.sample : 0);
+    }
+    const ItEnvelope* envelopes[] = {&instrument.volume, &instrument.panning, &instrument.pitch};
+    for (int e = 0; e < 3; ++e) {
+      const ItEnvelope& envelope = *envelopes[e];
+      const size_t from = at + 0x130 + 82 * static_cast<size_t>(e);
+      bytes[from] = static_cast<uint8_t>(
+          (envelope.points.empty() ? 0 : 1) | (envelope.loop_start >= 0 ? 2 : 0) |
+          (envelope.sustain_start >= 0 ? 4 : 0) | (envelope.carry ? 8 : 0));
+      bytes[from + 1] = static_cast<uint8_t>(envelope.points.size());
+      bytes[from + 2] = static_cast<uint8_t>(envelope.loop_start);
+      bytes[from + 3] = static_cast<uint8_t>(envelope.loop_end);
+      bytes[from + 4] = static_cast<uint8_t>(envelope.sustain_start);
+      bytes[from + 5] = static_cast<uint8_t>(envelope.sustain_end);
+      for (size_t p = 0; p < envelope.points.size(); ++p) {
+        bytes[from + 6 + 3 * p] = static_cast<uint8_t>(envelope.points[p].second);
+        PutWord(bytes, from + 7 + 3 * p, envelope.points[p].first);
+      }
     }
   }
   std::vector<size_t> headers;

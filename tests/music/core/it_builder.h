@@ -46,12 +46,38 @@ struct ItSample {
   int vibrato_wave = 0;
 };
 
-// An instrument: every key plays `sample`, `transpose` semitones away.
+// An envelope: points of (tick, value), values 0..64 for volume and -32..32 for panning and
+// pitch; a loop and a sustain loop between two points (-1: none).
+struct ItEnvelope {
+  std::vector<std::pair<int, int>> points;  // none: the envelope is off
+  int loop_start = -1;
+  int loop_end = -1;
+  int sustain_start = -1;
+  int sustain_end = -1;
+  bool carry = false;
+};
+
+// An instrument: every key below `silent_from` plays `sample`, `transpose` semitones away; the
+// keys from it on have no sample.
 struct ItInstrument {
   int sample = 1;
   int transpose = 0;
   int filter_cutoff = 0;  // as stored: 0..127, plus 128 where the instrument sets it
   int filter_resonance = 0;
+  int silent_from = 120;
+  int fadeout = 0;  // 0..1024, off a volume of 1024 every tick
+  int global_volume = 128;
+  int pan = -1;  // 0..64, or -1: the instrument does not set the channel's place
+  int pitch_pan_separation = 0;
+  int pitch_pan_centre = 60;
+  int random_volume = 0;
+  int random_pan = 0;
+  int new_note_action = 0;   // cut, continue, release, fade
+  int duplicate_check = 0;   // none, key, sample, instrument
+  int duplicate_action = 0;  // cut, release, fade
+  ItEnvelope volume;
+  ItEnvelope panning;
+  ItEnvelope pitch;
 };
 
 struct ItCell {

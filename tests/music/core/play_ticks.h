@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "player.h"
@@ -28,6 +29,18 @@ inline std::vector<int> VolumesAfterRows(const std::vector<uint8_t>& file, int r
   if (player.Load(file.data(), file.size()) != LoadError::kNone) return volumes;
   for (int row = 0; row < rows; ++row) volumes.push_back(AfterTicks(player, speed).volume);
   return volumes;
+}
+
+// Loads `file` and plays its first 4000 frames: which sides (left, right) sound after the first
+// thousand, or neither when the file does not load.
+inline std::pair<bool, bool> SoundingSides(const std::vector<uint8_t>& file) {
+  Player player;
+  if (player.Load(file.data(), file.size()) != LoadError::kNone) return {false, false};
+  std::vector<int16_t> out(2 * 4000);
+  player.Render(out.data(), 4000);
+  bool sounds[2] = {false, false};
+  for (size_t i = 2000; i < out.size(); ++i) sounds[i % 2] |= out[i] != 0;
+  return {sounds[0], sounds[1]};
 }
 
 }  // namespace velquor::music::testing
