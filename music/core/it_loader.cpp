@@ -30,6 +30,8 @@ constexpr int kMiddleKey = 60;  // C-5
 constexpr uint8_t kSkipMarker = 254;
 constexpr int kLastPattern = 253;  // 254 and 255 are order markers, not patterns
 constexpr int kMaxInstruments = 99;
+// A compressed frame takes a bit at the least, and a ping-pong loop is laid out twice.
+constexpr uint32_t kMostFramesPerByte = 16;
 
 // Song flags.
 constexpr uint32_t kStereo = 0x01;
@@ -393,7 +395,7 @@ struct Loader {
       frames += sample.length + (sources[i].ping_pong ? sample.loop_length : 0);
       if (sources[i].stereo && sample.length > longest) longest = sample.length;
     }
-    if (frames > UINT32_MAX - kSampleGuardBytes) return LoadError::kOutOfMemory;
+    if (MoreFramesThanTheFileHolds(frames, size, kMostFramesPerByte)) return LoadError::kTruncated;
 
     parsed.pattern_count = static_cast<int>(patterns <= kLastPattern ? patterns : kLastPattern + 1);
     parsed.pattern_rows = 1;

@@ -52,6 +52,25 @@ void UnrollPingPong(Sample& sample, int16_t* frames) {
   sample.length = loop_end + sample.loop_length;
 }
 
+bool MoreFramesThanTheFileHolds(uint64_t frames, size_t size, uint32_t per_byte) {
+  return frames > uint64_t{size} * per_byte || frames > UINT32_MAX - kSampleGuardBytes;
+}
+
+uint32_t ShortLoopGrowth(const Sample& sample) {
+  return sample.loop_length == 0 || sample.loop_length > 2 ? 0 : 2;
+}
+
+void LengthenShortLoop(Sample& sample, int16_t* frames) {
+  const uint32_t growth = ShortLoopGrowth(sample);
+  if (growth == 0) return;
+  const uint32_t longer = sample.loop_length + growth;
+  for (uint32_t i = sample.loop_length; i < longer; ++i) {
+    frames[sample.loop_start + i] = frames[sample.loop_start + i - sample.loop_length];
+  }
+  sample.loop_length = longer;
+  sample.length = sample.loop_start + longer;
+}
+
 namespace {
 
 using Reader = LoadError (*)(const uint8_t* data, size_t size, Module& parsed);

@@ -81,6 +81,13 @@ struct Instrument {
 // plain loop twice as long; the sample then ends where the doubled loop does.
 void UnrollPingPong(Sample& sample, int16_t* frames);
 
+// The mixer takes a block of two frames or fewer for silence, as ProTracker's one-word loop was
+// (Block). A loop that short in another format is laid out again after itself until it is longer,
+// which sounds the same: ShortLoopGrowth frames more after the loop's end, which `frames` (the
+// sample's own) must have room for; the sample then ends where the longer loop does.
+uint32_t ShortLoopGrowth(const Sample& sample);
+void LengthenShortLoop(Sample& sample, int16_t* frames);
+
 // What a format's tracker did its own way.
 enum class EffectSet : uint8_t { kProTracker, kScreamTracker, kFastTracker, kImpulseTracker };
 
@@ -113,6 +120,9 @@ struct Rules {
   bool square_root_panning = false;
   // Impulse Tracker's tone portamento keeps a memory of its own rather than sharing the slides'.
   bool own_portamento_memory = false;
+  // A channel's period slid or carried past the highest the tracker plays is held there, so
+  // that a slide back sets off from it (Scream Tracker 3); elsewhere only what sounds is held.
+  bool period_held_at_highest = false;
 };
 
 // One cell of a pattern, unpacked.
@@ -176,6 +186,12 @@ struct Module {
 
 // Zero bytes after the last sample, so that reading one sample past any range stays in memory.
 inline constexpr uint32_t kSampleGuardBytes = 4;
+
+// Whether samples of `frames` frames in all are more than a file of `size` bytes can give at
+// `per_byte` frames a byte (its format's most, laid out again for loops included), or more than
+// the sample memory can hold. Formats whose samples may name the same bytes of the file check it,
+// so that headers claiming huge lengths cannot make the loader ask for more memory than that.
+bool MoreFramesThanTheFileHolds(uint64_t frames, size_t size, uint32_t per_byte);
 
 // Reads an order list as the PC trackers store it, `count` entries from `entries`: pattern
 // numbers and the "+++" entries (254) the song passes over, up to the "---" (255) that ends it.

@@ -1,9 +1,10 @@
 // Reads a Scream Tracker 3 module ("SCRM" at byte 44) into the same module description as every
 // other format: its header, the channels it enables and where they sit, its orders (with the
-// "+++" entries the song passes over and the "---" that ends it), its samples widened to 16 bits,
-// and its packed patterns unpacked into cells. Nothing in the file is trusted: the parapointers
-// (offsets in 16-byte paragraphs) may point anywhere, and a sample or pattern outside the file is
-// cut to what the file holds or left empty, as the tracker's own loader would have found it.
+// "+++" entries the song passes over and the "---" that ends it), its samples widened to 16 bits
+// (those ModPlug packed into 4-bit steps unpacked), and its packed patterns unpacked into cells.
+// Nothing in the file is trusted: the parapointers (offsets in 16-byte paragraphs) may point
+// anywhere, and a sample or pattern outside the file is cut to what the file holds or left empty,
+// as the tracker's own loader would have found it.
 #include <cstring>
 #include <new>
 
@@ -22,6 +23,11 @@ constexpr int kChannelSettings = 32;
 constexpr uint8_t kFirstNonPcmSetting = 16;
 constexpr uint8_t kStereoBit = 0x80;
 constexpr uint8_t kReadPanningTable = 252;
+// ModPlug's 4-bit packing of 8-bit mono samples: a table of sixteen steps, then a nibble a frame.
+constexpr uint8_t kAdpcmPacking = 4;
+constexpr size_t kAdpcmStepBytes = 16;
+// Two packed frames a byte, and a loop of one frame laid out three times.
+constexpr uint32_t kMostFramesPerByte = 4;
 
 // A sample header's place in the file and what it says, fitted to what the file holds.
 struct SampleSource {
@@ -29,20 +35,26 @@ struct SampleSource {
   uint32_t frames = 0;
   bool wide = false;
   bool stereo = false;
+  bool adpcm = false;
 };
 
 SampleSource ReadSampleHeader(const uint8_t* data, size_t size, size_t header, Sample* sample) {
   SampleSource source;
-  // Type 1 is a PCM sample; packing 1 (an early compression) was never supported by the tracker.
-  if (!Holds(size, header, kSampleHeaderBytes) || data[header] != 1 || data[header + 30] != 0) {
-    return source;
-  }
+  // Type 1 is a PCM sample; packing 1 (an early compression) was never supported by the tracker,
+  // and ModPlug packed only 8-bit mono samples.
+  if (!Holds(size, header, kSampleHeaderBytes) || data[header] != 1) return source;
   const uint8_t* h = data + header;
+  source.adpcm = h[30] == kAdpcmPacking && (h[31] & 6) == 0;
+  if (h[30] != 0 && !source.adpcm) return source;
   source.at = ((size_t{h[13]} << 16) | Word(h + 14)) * 16;
   source.wide = (h[31] & 4) != 0;
   source.stereo = (h[31] & 2) != 0;
   const size_t frame_bytes = (source.wide ? 2 : 1) * (source.stereo ? 2 : 1);
-  const size_t available = source.at < size ? (size - source.at) / frame_bytes : 0;
+  size_t available = source.at < size ? (size - source.at) / frame_bytes : 0;
+  if (source.adpcm) {
+    available =
+        Holds(size, source.at, kAdpcmStepBytes) ? 2 * (size - source.at - kAdpcmStepBytes) : 0;
+  }
   uint32_t frames = Long(h + 16);
   if (frames > available) frames = static_cast<uint32_t>(available);
   source.frames = frames;
@@ -54,7 +66,7 @@ SampleSource ReadSampleHeader(const uint8_t* data, size_t size, size_t header, S
   const uint32_t loop_start = Long(h + 20);
   if (loop_end > frames) loop_end = frames;
   sample->loop_length = 0;
-  if ((h[31] & 1) != 0 && loop_start < loop_end && loop_end - loop_start > 2) {
+  if ((h[31] & 1) != 0 && loop_start < loop_end) {
     sample->loop_start = loop_start;
     sample->loop_length = loop_end - loop_start;
   }
@@ -74,6 +86,19 @@ void WidenSample(const uint8_t* data, const SampleSource& source, bool unsigned_
       value[side] = static_cast<int16_t>(unsigned_samples ? raw ^ 0x8000 : raw);
     }
     to[i] = static_cast<int16_t>(source.stereo ? (value[0] + value[1]) / 2 : value[0]);
+  }
+}
+
+// Unpacks a sample of ModPlug's 4-bit packing: each frame is the one before it plus the step its
+// nibble names (the low nibble of a byte first), counted from 0 and wrapping in 8 bits; signed,
+// whatever the header says of the song's other samples.
+void UnpackAdpcm(const uint8_t* data, const SampleSource& source, int16_t* to) {
+  const uint8_t* steps = data + source.at;
+  const uint8_t* nibbles = steps + kAdpcmStepBytes;
+  uint8_t value = 0;
+  for (uint32_t i = 0; i < source.frames; ++i) {
+    value = static_cast<uint8_t>(value + steps[(nibbles[i / 2] >> (i % 2 * 4)) & 0x0F]);
+    to[i] = static_cast<int16_t>(static_cast<int8_t>(value) * 256);
   }
 }
 
@@ -146,6 +171,7 @@ LoadError ParseScreamTracker(const uint8_t* data, size_t size, Module& parsed) {
   rules.fast_volume_slides = (flags & 0x40) != 0 || Word(data + 0x28) == 0x1300;
   rules.amiga_limits = (flags & 0x10) != 0;
   rules.loop_start_per_pattern = true;
+  rules.period_held_at_highest = true;
   rules.global_volume = data[0x30] > 64 ? 64 : data[0x30];
   if (data[0x31] != 0 && data[0x31] != 255) rules.initial_speed = data[0x31];
   if (data[0x32] >= 33) rules.initial_tempo = data[0x32];
@@ -173,26 +199,33 @@ LoadError ParseScreamTracker(const uint8_t* data, size_t size, Module& parsed) {
       static_cast<int>(pattern_count < kSkipMarker ? pattern_count : kSkipMarker);
 
   SampleSource sources[kMaxSamples];
-  uint32_t frames = 0;
+  uint64_t frames = 0;
   const int samples = static_cast<int>(sample_count < kMaxSamples ? sample_count : kMaxSamples);
   for (int i = 0; i < samples; ++i) {
     Sample& sample = parsed.samples[i];
     sources[i] =
         ReadSampleHeader(data, size, Word(data + pointers_at + 2 * i) * size_t{16}, &sample);
-    sample.start = frames;
-    frames += sample.length;
+    sample.start = static_cast<uint32_t>(frames);
+    frames += sample.length + ShortLoopGrowth(sample);
   }
+  if (MoreFramesThanTheFileHolds(frames, size, kMostFramesPerByte)) return LoadError::kTruncated;
 
   const size_t pattern_bytes = parsed.PatternBytes();
   parsed.patterns.reset(new (std::nothrow) uint8_t[parsed.pattern_count * pattern_bytes + 1]());
-  parsed.wide_sample_memory.reset(new (std::nothrow) int16_t[size_t{frames} + kSampleGuardBytes]());
+  parsed.wide_sample_memory.reset(new (std::nothrow)
+                                      int16_t[static_cast<size_t>(frames) + kSampleGuardBytes]());
   if (!parsed.patterns || !parsed.wide_sample_memory) return LoadError::kOutOfMemory;
   const bool unsigned_samples = Word(data + 0x2A) == 2;
   for (int i = 0; i < samples; ++i) {
-    WidenSample(data, sources[i], unsigned_samples,
-                parsed.wide_sample_memory.get() + parsed.samples[i].start);
+    int16_t* to = parsed.wide_sample_memory.get() + parsed.samples[i].start;
+    if (sources[i].adpcm) {
+      UnpackAdpcm(data, sources[i], to);
+    } else {
+      WidenSample(data, sources[i], unsigned_samples, to);
+    }
+    LengthenShortLoop(parsed.samples[i], to);
   }
-  parsed.sample_memory_size = frames;
+  parsed.sample_memory_size = static_cast<uint32_t>(frames);
   const uint8_t* pattern_pointers = data + pointers_at + 2 * sample_count;
   for (int p = 0; p < parsed.pattern_count; ++p) {
     UnpackPattern(data, size, Word(pattern_pointers + 2 * p) * size_t{16}, channel_of,

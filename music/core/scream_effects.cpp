@@ -64,9 +64,16 @@ int Clamp(int value, int low, int high) {
   return value < low ? low : value > high ? high : value;
 }
 
+// Where the tracker holds the channel's own period, a slide or portamento that took it past the
+// highest goes on from there on the next tick.
+void HoldAtHighest(int32_t& pitch, const Rules& rules) {
+  if (rules.period_held_at_highest && pitch > kHighestPeriod) pitch = kHighestPeriod;
+}
+
 }  // namespace
 
 void Sequencer::ScreamRow(Channel& channel, Voice& voice, const Cell& cell) {
+  HoldAtHighest(channel.pitch, module_->rules);
   uint8_t parameter = cell.parameter;
   if (parameter != 0) {
     channel.effect_memory = parameter;
@@ -209,6 +216,7 @@ void Sequencer::ScreamVolumeSlide(Channel& channel, uint8_t parameter) {
 }
 
 void Sequencer::ScreamTick(Channel& channel, Voice& voice) {
+  HoldAtHighest(channel.pitch, module_->rules);
   if (tick_ == 0) {
     ScreamFirstTickSlide(channel);
     ScreamOutput(voice, channel.pitch, channel.volume);

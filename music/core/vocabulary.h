@@ -27,7 +27,9 @@ struct Position {
 enum class LoadError {
   kNone,
   kUnknownFormat,  // no supported signature / layout
-  kTruncated,      // the file ends before the patterns do: nothing can be played
+  // The file ends before the patterns do, or its samples claim more than it could hold: nothing
+  // can be played.
+  kTruncated,
   kOutOfMemory,
 };
 

@@ -7,10 +7,11 @@
  *   right, left, over and over; titles have up to 20 characters.
  * - Scream Tracker 3 modules (SCRM): up to 32 PCM channels (AdLib channels are not played; a
  *   module with nothing else is refused), placed as the file says; 8- and 16-bit samples, signed or
- *   unsigned, stereo ones mixed to mono; the header's speed, tempo and global volume; the fast
- *   volume slides and Amiga limits flags; effects A to L, O, Q to V and X (of S: S3, S4, S8 and
- *   SB to SE) with Scream Tracker's shared effect memory; orders marked "+++" are passed over and
- *   "---" ends the song. Titles have up to 28 characters.
+ *   unsigned, stereo ones mixed to mono, and 8-bit ones ModPlug packed into 4-bit steps; the
+ *   header's speed, tempo and global volume; the fast volume slides and Amiga limits flags;
+ *   effects A to L, O, Q to V and X (of S: S3, S4, S8 and SB to SE) with Scream Tracker's shared
+ *   effect memory; orders marked "+++" are passed over and "---" ends the song. Titles have up to
+ *   28 characters.
  * - FastTracker 2 modules ("Extended Module: " at the start; versions 0x0104, 0x0103 and 0x0102):
  *   up to 32 channels, all in the middle until a sample or an effect places them; patterns of 1
  *   to 256 rows (positions and position syncs name rows up to the pattern's own last); the

@@ -199,9 +199,9 @@ static void test_volume(void) {
   CHECK(BASSMOD_Free());
 }
 
-static void test_load_from_memory_and_file(void) {
-  TestModule two = make_test_module("two orders", 2);
-  TestModule five = make_test_module("five orders", 5);
+static void test_load_from_memory_and_file(TestModuleMaker make) {
+  TestModule two = make("two orders", 2);
+  TestModule five = make("five orders", 5);
 
   CHECK(load_from_memory(&two, BASSMOD_MUSIC_LOOP));
   CHECK_ERROR(BASSMOD_OK);
@@ -324,8 +324,8 @@ static void test_music_settings(void) {
   free_test_module(&module);
 }
 
-static void test_positions(void) {
-  TestModule module = make_test_module("positions", 3);
+static void test_positions(TestModuleMaker make) {
+  TestModule module = make("positions", 3);
   CHECK(load_from_memory(&module, 0));
   static const uint32_t refused[] = {
       BASSMOD_POSITION(3, 0),
@@ -444,10 +444,12 @@ int main(void) {
   test_init_and_free();
   test_device_description();
   test_volume();
-  test_load_from_memory_and_file();
+  for (int format = 0; format < TEST_MODULE_FORMATS; ++format) {
+    test_load_from_memory_and_file(test_module_makers[format]);
+    test_positions(test_module_makers[format]);
+  }
   test_failed_loads_keep_the_music();
   test_music_settings();
-  test_positions();
   test_play_states();
   test_sync_table();
   return harness_finish();

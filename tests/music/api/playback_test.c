@@ -131,8 +131,8 @@ static void test_position_sync(void) {
   free_test_module(&module);
 }
 
-static void test_song_end(void) {
-  TestModule module = make_test_module("end", 2);
+static void test_song_end(TestModuleMaker make) {
+  TestModule module = make("end", 2);
   SyncRecord end = {0};
 
   /* Without looping the song stops at its end, and playing again starts it over. */
@@ -198,7 +198,9 @@ int main(void) {
   test_positions_follow_the_state();
   test_position_scaler_shows_the_fraction();
   test_position_sync();
-  test_song_end();
+  for (int format = 0; format < TEST_MODULE_FORMATS; ++format) {
+    test_song_end(test_module_makers[format]);
+  }
   test_callback_calls_back_in();
   test_cpu_share();
   CHECK(BASSMOD_Free());

@@ -107,6 +107,35 @@ TEST(FastTracker, PanningKeepsAChannelsPower) {
   EXPECT_NEAR(SideLoudness(middle, 1) / hard_left, std::sqrt(0.5), 0.01);
 }
 
+// The law's exact weights: a side with a share w of 256 weighs floor(sqrt(w * 256)), where the
+// separation has first drawn the shares towards 128 each. A constant byte of 100 at full volume
+// and amplify 50 comes out as 50 times its side's weight, so every output frame is known exactly.
+TEST(FastTracker, SquareRootPanningWeighsEachSideExactly) {
+  const struct {
+    int panning, separation;
+    int left, right;  // every output frame
+  } kCases[] = {
+      {0, 100, 50 * 256, 0},          {1, 100, 50 * 255, 50 * 16},    {64, 100, 50 * 221, 50 * 128},
+      {128, 100, 50 * 181, 50 * 181}, {192, 100, 50 * 128, 50 * 221}, {255, 100, 50 * 16, 50 * 255},
+      {0, 50, 50 * 221, 50 * 128},  // shares of 192 and 64
+  };
+  for (const auto& place : kCases) {
+    XmInstrument instrument{.length = 200, .fill = 100, .loop_start = 0, .loop_length = 200};
+    instrument.panning = place.panning;
+    const std::vector<uint8_t> file =
+        XmBuilder().Instrument(1, instrument).Note(0, 0, 0, XmCell{kXmC4, 1}).Build();
+    Player player;
+    ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+    player.SetPanSeparation(place.separation);
+    std::vector<int16_t> out(2 * kRowFrames);
+    player.Render(out.data(), kRowFrames);
+    for (size_t i = 0; i < kRowFrames; ++i) {
+      ASSERT_EQ(out[2 * i], place.left) << "panning " << place.panning << ", frame " << i;
+      ASSERT_EQ(out[2 * i + 1], place.right) << "panning " << place.panning << ", frame " << i;
+    }
+  }
+}
+
 TEST(FastTracker, MiddleCPlaysAtItsTuningOnBothTables) {
   for (const bool linear : {true, false}) {
     const int32_t c4 = FastNotePeriod(48, 0, linear);

@@ -1,9 +1,9 @@
 // Modules in the formats beyond ProTracker's four channels, against libopenmpt: per file of the
 // shared folders, the song's length played once, its rows over time, and its loudness over time
-// (the correlation of the two renders' envelopes, or silence where the reference is silent). One
-// row per file says what is expected of it: that it matches, that it is refused cleanly, or that it
-// is left, and why. Files of a folder that the table does not name fail, so that the table stays
-// complete.
+// (the correlation of the two renders' envelopes, the reference's taken at the same moments of
+// the song as ours, or silence where the reference is silent). One row per file says what is
+// expected of it: that it matches, that it is refused cleanly, or that it is left, and why. Files
+// of a folder that the table does not name fail, so that the table stays complete.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,15 +44,22 @@ void PrintTo(const FormatCase& format, std::ostream* out) {
   *out << format.file;
 }
 
+// The loudness of stereo frames [begin, end) of a render, both sides together.
+double Loudness(const std::vector<int16_t>& frames, size_t begin, size_t end) {
+  end = std::min(end, frames.size() / 2);
+  if (begin >= end) return 0;
+  double sum = 0;
+  for (size_t i = begin; i < end; ++i) {
+    const double mono = frames[2 * i] + frames[2 * i + 1];
+    sum += mono * mono;
+  }
+  return std::sqrt(sum / static_cast<double>(end - begin));
+}
+
 std::vector<double> Envelope(const std::vector<int16_t>& frames) {
   std::vector<double> envelope;
-  for (size_t at = 0; at + 2 * kEnvelopeFrames <= frames.size(); at += 2 * kEnvelopeFrames) {
-    double sum = 0;
-    for (size_t i = at; i < at + 2 * kEnvelopeFrames; i += 2) {
-      const double mono = frames[i] + frames[i + 1];
-      sum += mono * mono;
-    }
-    envelope.push_back(std::sqrt(sum / kEnvelopeFrames));
+  for (size_t at = 0; at + kEnvelopeFrames <= frames.size() / 2; at += kEnvelopeFrames) {
+    envelope.push_back(Loudness(frames, at, at + kEnvelopeFrames));
   }
   return envelope;
 }
@@ -83,6 +90,56 @@ double Correlation(const std::vector<double>& a, const std::vector<double>& b) {
   return ab / std::sqrt(aa * bb);
 }
 
+// Moments that both renders reach at the same place in the song: row starts at least a second
+// apart, the first row's included. libopenmpt rounds every tick down to whole frames where we
+// carry the fraction, so at most tempos its rows come a little early, and over a long song the
+// drift grows to many envelope windows: compared frame for frame, the same sound would not
+// correlate. Its row starts are seen only to within its reading step, so rows close together
+// would give its pace wrongly; a second apart they give it within a thousandth. Each is taken at
+// the latest frame it may have started at, never later than ours (rounding down, the reference
+// is never behind), so that a song at a tempo without remainder keeps its frames as they are.
+struct Anchor {
+  double ours, reference;
+};
+
+std::vector<Anchor> Anchors(const TracePair& traces) {
+  std::vector<Anchor> anchors{{0, 0}};
+  const size_t rows = std::min(traces.ours.rows.size(), traces.reference.rows.size());
+  for (size_t i = 0; i < rows; ++i) {
+    const double ours = static_cast<double>(traces.ours.rows[i].frame);
+    if (ours - anchors.back().ours >= kSampleRate) {
+      const double seen = static_cast<double>(traces.reference.rows[i].frame);
+      anchors.push_back({ours, std::min(seen + kReferenceStep - 1, ours)});
+    }
+  }
+  return anchors;
+}
+
+// Where our frame falls in the reference's render: between the anchors around it, in proportion;
+// past the last, at the pace of the last stretch.
+double ReferenceFrame(const std::vector<Anchor>& anchors, double frame) {
+  size_t after = 1;
+  while (after + 1 < anchors.size() && anchors[after].ours <= frame) ++after;
+  if (after >= anchors.size()) return frame;
+  const Anchor& a = anchors[after - 1];
+  const Anchor& b = anchors[after];
+  return a.reference + (frame - a.ours) * (b.reference - a.reference) / (b.ours - a.ours);
+}
+
+// The reference's envelope over the same moments of the song as ours, window for window.
+std::vector<double> RetimedEnvelope(const std::vector<int16_t>& frames, const TracePair& traces,
+                                    size_t windows) {
+  const std::vector<Anchor> anchors = Anchors(traces);
+  std::vector<double> envelope;
+  for (size_t window = 0; window < windows; ++window) {
+    const double at = static_cast<double>(window * kEnvelopeFrames);
+    envelope.push_back(
+        Loudness(frames, static_cast<size_t>(std::lround(ReferenceFrame(anchors, at))),
+                 static_cast<size_t>(std::lround(ReferenceFrame(anchors, at + kEnvelopeFrames)))));
+  }
+  return envelope;
+}
+
 size_t RenderedFrames(uint64_t length) {
   const uint64_t limit = static_cast<uint64_t>(kMaxSeconds * kSampleRate);
   return static_cast<size_t>(length < limit ? length : limit);
@@ -104,13 +161,15 @@ std::vector<int16_t> RenderReference(const std::vector<uint8_t>& file, size_t fr
 }
 
 void ExpectMatches(const std::vector<uint8_t>& file) {
-  ExpectTimingMatchesReference(file, kMaxSeconds, true);
+  TracePair traces;
+  ExpectTimingMatchesReference(file, kMaxSeconds, true, &traces);
   if (::testing::Test::HasFatalFailure()) return;
   Player player;
   ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
   const size_t frames = RenderedFrames(player.LengthInFrames());
   const std::vector<double> ours = Envelope(RenderOurs(file, frames));
-  const std::vector<double> reference = Envelope(RenderReference(file, frames));
+  const std::vector<double> reference =
+      RetimedEnvelope(RenderReference(file, frames), traces, ours.size());
   if (Peak(reference) < kSilentPeak) {
     EXPECT_LT(Peak(ours), kSilentPeak) << "loud where the reference is silent";
     return;
@@ -347,7 +406,9 @@ const FormatCase kCases[] = {
     {"s3m-quirks/PatternDelaysRetrig.s3m", Expect::kMatches, ""},
     {"s3m-quirks/PeriodLimit.s3m", Expect::kMatches, ""},
     {"s3m-quirks/PeriodLimitUpper.s3m", Expect::kLeft,
-     "pitches near the upper period limit sound different from the reference"},
+     "each side's pitch follows the reference's throughout, but the left side is one steady tone "
+     "whose loudness has no shape to follow, and the two sides' sum beats with their phases: "
+     "loudness correlates 0.66"},
     {"s3m-quirks/PortaAfterArp.s3m", Expect::kMatches, ""},
     {"s3m-quirks/PortaSmpChange.s3m", Expect::kMatches, ""},
     {"s3m-quirks/RetrigAfterNoteCut.s3m", Expect::kMatches, ""},
@@ -355,8 +416,10 @@ const FormatCase kCases[] = {
     {"s3m-quirks/TonePortamentoWithAdlibNote.s3m", Expect::kLeft, kAdlib},
     {"s3m-quirks/VibratoTypeChange.s3m", Expect::kMatches, ""},
     {"s3m-quirks/weirdloop.s3m", Expect::kLeft,
-     "a broken pattern loop: the tracker's versions differ, and our rows differ from the "
-     "reference's"},
+     "a broken pattern loop, which the case's text says the tracker's versions play differently "
+     "and the reference fails: the tracker says 1 and then 4 2 1 2 for ever, the reference plays "
+     "rows 0 3 1 0 3 1 2 3 and ends, and we end the song after row 0, whose break leads past the "
+     "only order"},
     {"it-quirks/Autovibrato-Reset.it", Expect::kLeft, kItAutoVibrato},
     {"it-quirks/Bidi-Loops.it", Expect::kMatches, ""},
     {"it-quirks/BidiPrecision.it", Expect::kLeft, kItLoops},
@@ -542,14 +605,10 @@ const FormatCase kCases[] = {
     {"format-oddities/play_xm_vol_env_clamp.xm", Expect::kMatches, ""},
     {"other-formats-songs/4th_Symmetriad.it", Expect::kLeft, kItSongs},
     {"other-formats-songs/Fight2.it", Expect::kLeft, kItSongs},
-    {"other-formats-songs/dontyou.xm", Expect::kLeft,
-     "loudness correlates 0.83 with the reference, under the 0.9 asked; rows and length agree, "
-     "and the cause is not yet found"},
+    {"other-formats-songs/dontyou.xm", Expect::kMatches, ""},
     {"other-formats-songs/fall1.mtm", Expect::kMatches, ""},
     {"other-formats-songs/inside_out.s3m", Expect::kMatches, ""},
-    {"other-formats-songs/mm2flash.s3m", Expect::kLeft,
-     "its samples are packed with ModPlug's 4-bit ADPCM (packing 4), which we do not unpack: they "
-     "stay silent"},
+    {"other-formats-songs/mm2flash.s3m", Expect::kMatches, ""},
     {"other-formats-songs/roadblas.xm", Expect::kMatches, ""},
     {"other-formats-songs/xyce-dans_la_rue.xm", Expect::kMatches, ""},
 };

@@ -3,6 +3,9 @@
 // the files it refuses, and the effects that differ from Scream Tracker's, tick by tick.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "file_bytes.h"
 #include "it_builder.h"
 #include "load_module.h"
 #include "module.h"
@@ -319,6 +322,48 @@ TEST(Impulse, CutFilesAreRefusedOrKeepWhatTheyHold) {
   cut.resize(no_sample.size() - 1);
   Module module;
   EXPECT_EQ(ParseModule(cut.data(), cut.size(), &module), LoadError::kTruncated);
+}
+
+// Where each sample header of a built file starts.
+std::vector<size_t> SampleHeaders(const std::vector<uint8_t>& file) {
+  std::vector<size_t> headers;
+  for (size_t at = 0; at + 4 <= file.size(); ++at) {
+    if (std::equal(file.begin() + at, file.begin() + at + 4, "IMPS")) headers.push_back(at);
+  }
+  return headers;
+}
+
+// A sample header may claim up to 2^32 - 1 frames: a sample keeps no more than its bytes can
+// give (one frame a byte plain, eight compressed, at a bit a frame), and samples that all name
+// the same bytes are refused once together they claim more than any file of that size could
+// hold, so that no header makes the loader ask for far more memory than the file is worth.
+TEST(Impulse, ClaimedLengthsAreHeldToWhatTheFileHolds) {
+  for (const auto& [packing, per_byte] :
+       {std::pair{ItPacking::kPlain, 1}, {ItPacking::kCompressed, 8}}) {
+    std::vector<uint8_t> file = ItBuilder().Sample(1, {.length = 1000, .packing = packing}).Build();
+    const size_t header = SampleHeaders(file).at(0);
+    PutLong(file, header + 0x30, -1);
+    const size_t data_at = file[header + 0x48] | file[header + 0x49] << 8;
+    const Module module = Load(file);
+    EXPECT_EQ(module.samples[0].length, per_byte * (file.size() - data_at)) << per_byte;
+  }
+
+  ItBuilder shared;
+  for (int number = 1; number <= kMaxSamples; ++number) {
+    shared.Sample(number, {.length = 1000, .packing = ItPacking::kCompressed});
+  }
+  std::vector<uint8_t> file = shared.Build();
+  const std::vector<size_t> headers = SampleHeaders(file);
+  ASSERT_EQ(headers.size(), size_t{kMaxSamples});
+  for (size_t header : headers) {
+    PutLong(file, header + 0x30, -1);
+    std::copy_n(file.begin() + headers[0] + 0x48, 4, file.begin() + header + 0x48);
+  }
+  Module module;
+  EXPECT_EQ(ParseModule(file.data(), file.size(), &module), LoadError::kTruncated);
+  // Sharing bytes is no fault in itself: claiming what they can give, the samples load.
+  for (size_t header : headers) PutLong(file, header + 0x30, 1000);
+  EXPECT_EQ(ParseModule(file.data(), file.size(), &module), LoadError::kNone);
 }
 
 struct VolumeCase {

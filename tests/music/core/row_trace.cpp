@@ -13,10 +13,6 @@
 namespace velquor::music::testing {
 namespace {
 
-// Frames libopenmpt renders between two looks at its position: small against a tick (882
-// frames at the default tempo) so that row starts are seen close to when they happen.
-constexpr int kReferenceStep = 32;
-
 void AddRow(std::vector<RowStart>& rows, int order, int row, uint64_t frame) {
   if (!rows.empty() && rows.back().order == order && rows.back().row == row) return;
   rows.push_back(RowStart{order, row, frame});
@@ -40,10 +36,14 @@ constexpr uint64_t kReferenceDriftDivisor = 400;
 }  // namespace
 
 void ExpectTimingMatchesReference(const std::vector<uint8_t>& module, double max_seconds,
-                                  bool compare_times) {
-  RowTrace ours = TraceOurPlayer(module, max_seconds);
+                                  bool compare_times, TracePair* traces) {
+  TracePair own;
+  TracePair& pair = traces != nullptr ? *traces : own;
+  RowTrace& ours = pair.ours;
+  RowTrace& reference = pair.reference;
+  ours = TraceOurPlayer(module, max_seconds);
   bool loaded = false;
-  RowTrace reference = TraceReference(module, max_seconds, &loaded);
+  reference = TraceReference(module, max_seconds, &loaded);
   ASSERT_TRUE(loaded) << "libopenmpt refused the module";
   const uint64_t tick = 44100 * 5 / 2 / ours.final_tempo;
   // Reading on to its end, libopenmpt shows at last the row it would go on with.

@@ -15,6 +15,11 @@ struct RowStart {
   uint64_t frame = 0;
 };
 
+// Frames libopenmpt renders between two looks at its position: small against a tick (882
+// frames at the default tempo) so that row starts are seen close to when they happen. A row of
+// its trace starts at the frame given or up to this many frames later.
+inline constexpr int kReferenceStep = 32;
+
 struct RowTrace {
   std::vector<RowStart> rows;
   uint64_t length_in_frames = 0;  // the song played once
@@ -29,9 +34,14 @@ RowTrace TraceReference(const std::vector<uint8_t>& module, double max_seconds, 
 // Our song length and rows against libopenmpt's: the length played once within a tick (and the
 // reference's drift), the rows in the same order and, with `compare_times`, each starting at the
 // same time within a tick and the reference's reading step. Songs longer than `max_seconds` are
-// compared as far as both traces reach.
+// compared as far as both traces reach. The two traces as compared are left in `traces` when it
+// is given, for tests that go on to compare what happens within the rows.
+struct TracePair {
+  RowTrace ours;
+  RowTrace reference;
+};
 void ExpectTimingMatchesReference(const std::vector<uint8_t>& module, double max_seconds,
-                                  bool compare_times);
+                                  bool compare_times, TracePair* traces = nullptr);
 
 std::vector<uint8_t> ReadFile(const std::string& path);
 // The folder of shared conformance modules, or "" when this checkout has none beside it.

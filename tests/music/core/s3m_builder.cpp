@@ -144,8 +144,20 @@ std::vector<uint8_t> S3mBuilder::Build() const {
     bytes[header + 28] = static_cast<uint8_t>(sample.volume);
     bytes[header + 31] =
         static_cast<uint8_t>((sample.loop_end != 0 ? 1 : 0) | (sample.sixteen_bit ? 4 : 0));
+    bytes[header + 30] = sample.packed ? 4 : 0;
     PutLong(bytes, header + 32, sample.middle_c);
     std::copy_n("SCRS", 4, bytes.begin() + static_cast<long>(header) + 0x4C);
+    if (sample.packed) {
+      // Three steps make the frames: -50 from silence, up by one, and back from 49 to -50.
+      const int8_t steps[16] = {-50, 1, -99};
+      bytes.insert(bytes.end(), steps, steps + 16);
+      for (int f = 0; f < sample.length; f += 2) {
+        auto step = [](int frame) { return frame == 0 ? 0 : frame % 100 == 0 ? 2 : 1; };
+        bytes.push_back(
+            static_cast<uint8_t>(step(f) | (f + 1 < sample.length ? step(f + 1) : 0) << 4));
+      }
+      continue;
+    }
     for (int f = 0; f < sample.length; ++f) {
       const int value = f % 100 - 50;
       if (sample.sixteen_bit) {

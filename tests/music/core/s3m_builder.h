@@ -20,6 +20,9 @@ struct S3mSample {
   int loop_end = 0;  // 0: no loop
   int middle_c = 8363;
   bool sixteen_bit = false;
+  // Stored in ModPlug's 4-bit packing (8-bit samples only): the same frames, each a step from the
+  // one before.
+  bool packed = false;
 };
 
 struct S3mCell {

@@ -3,6 +3,10 @@
 // against libopenmpt for each kind of jump in time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "file_bytes.h"
+#include "load_module.h"
 #include "module.h"
 #include "play_ticks.h"
 #include "player.h"
@@ -66,6 +70,63 @@ TEST(Scream, RefusesWhatCannotPlay) {
   }
 }
 
+// ModPlug's 4-bit packing unpacks to the frames the plain sample holds. A file cut inside the
+// packed frames keeps those before the cut; one cut inside the table of steps keeps none.
+TEST(Scream, PackedSamplesUnpackToThePlainFrames) {
+  constexpr S3mSample kPlain{.length = 251};
+  S3mSample packed = kPlain;
+  packed.packed = true;
+  const Module plain = Load(S3mBuilder().Sample(1, kPlain).Build());
+  const std::vector<uint8_t> file = S3mBuilder().Sample(1, packed).Build();
+  const size_t steps_at = file.size() - 16 - (kPlain.length + 1) / 2;  // the last thing stored
+  const struct {
+    size_t keep;
+    uint32_t frames;
+  } kCuts[] = {{file.size(), 251}, {steps_at + 16 + 40, 80}, {steps_at + 10, 0}};
+  for (const auto& cut : kCuts) {
+    SCOPED_TRACE(cut.keep);
+    const Module module = Load(std::vector<uint8_t>(file.begin(), file.begin() + cut.keep));
+    ASSERT_EQ(module.samples[0].length, cut.frames);
+    for (uint32_t i = 0; i < cut.frames; ++i) {
+      ASSERT_EQ(module.wide_sample_memory[module.samples[0].start + i],
+                plain.wide_sample_memory[plain.samples[0].start + i])
+          << "frame " << i;
+    }
+  }
+}
+
+// A sample header may claim up to 2^32 - 1 frames from any paragraph of the file: one sample
+// keeps what the bytes from there on give, but samples that all name the same bytes are refused
+// once together they claim more than a file of that size could hold, so that no header makes the
+// loader ask for far more memory than the file is worth.
+TEST(Scream, ClaimedLengthsAreHeldToWhatTheFileHolds) {
+  for (const bool packed : {false, true}) {
+    SCOPED_TRACE(packed);
+    S3mBuilder builder;
+    for (int number = 1; number <= kMaxSamples; ++number) {
+      builder.Sample(number, S3mSample{.length = 100, .packed = packed});
+    }
+    std::vector<uint8_t> file = builder.Build();
+    std::vector<size_t> headers;
+    for (size_t at = 0x4C; at + 4 <= file.size(); ++at) {
+      if (std::equal(file.begin() + at, file.begin() + at + 4, "SCRS"))
+        headers.push_back(at - 0x4C);
+    }
+    ASSERT_EQ(headers.size(), size_t{kMaxSamples});
+    PutLong(file, headers[0] + 16, -1);
+    const size_t data_at = 16 * (file[headers[0] + 14] | file[headers[0] + 15] << 8);
+    EXPECT_EQ(Load(file).samples[0].length,
+              (packed ? 2 : 1) * (file.size() - data_at - (packed ? 16 : 0)));
+    for (size_t header : headers) {
+      file[header + 13] = 0;
+      PutWord(file, header + 14, 0x60 / 16);  // the order list's paragraph
+      PutLong(file, header + 16, -1);
+    }
+    Module module;
+    EXPECT_EQ(ParseModule(file.data(), file.size(), &module), LoadError::kTruncated);
+  }
+}
+
 // C-4 plays at the sample's own C-4 frequency: period 1712 for 8363 Hz, half for twice that.
 TEST(Scream, NotesFollowTheSamplesTuning) {
   for (const auto& [middle_c, period] : {std::pair{8363, 1712}, {16726, 856}}) {
@@ -83,6 +144,46 @@ TEST(Scream, NotesFollowTheSamplesTuning) {
     EXPECT_GT(player.Channel(0).position, 0u);
     EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](int16_t v) { return v != 0; }));
   }
+}
+
+// The tracker holds the channel's own period at 32767: slid down past it and then up again, the
+// pitch rises from 32767 at once rather than first climbing back from beyond it. C-3 of a sample
+// tuned to 1024 Hz is period 27963; E80 adds 512 on each of five ticks, F40 takes off 256.
+TEST(Scream, PeriodsSlidPastTheHighestAreHeldThere) {
+  S3mSample sample = kLooped;
+  sample.middle_c = 1024;
+  const std::vector<uint8_t> file = S3mBuilder()
+                                        .Sample(1, sample)
+                                        .Note(0, 0, 0, S3mCell{kS3mC4 - 12, 1, -1, 'E', 0x80})
+                                        .Note(0, 1, 0, S3mCell{0, 0, -1, 'E', 0})
+                                        .Note(0, 2, 0, S3mCell{0, 0, -1, 'E', 0})
+                                        .Note(0, 3, 0, S3mCell{0, 0, -1, 'F', 0x40})
+                                        .Build();
+  Player player;
+  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  std::vector<int> periods;
+  for (int row = 0; row < 4; ++row) periods.push_back(AfterTicks(player, 6).period);
+  EXPECT_EQ(periods, (std::vector<int>{27963 + 2560, 32767, 32767, 32767 - 1280}));
+}
+
+// A loop of one or two frames sounds, as in the tracker: it is laid out again until it is longer
+// than the mixer's silent blocks, the same frames over and over.
+TEST(Scream, LoopsOfTwoFramesSound) {
+  const std::vector<uint8_t> file =
+      S3mBuilder()
+          .Sample(1, S3mSample{.length = 2, .loop_start = 0, .loop_end = 2})
+          .Note(0, 0, 0, S3mCell{kS3mC4, 1})
+          .Build();
+  const Module module = Load(file);
+  ASSERT_EQ(module.samples[0].loop_length, 4u);
+  const int16_t* frames = module.wide_sample_memory.get() + module.samples[0].start;
+  EXPECT_EQ(std::vector<int16_t>(frames, frames + 4),
+            (std::vector<int16_t>{-50 * 256, -49 * 256, -50 * 256, -49 * 256}));
+  Player player;
+  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  std::vector<int16_t> out(2 * 4000);
+  player.Render(out.data(), 4000);
+  EXPECT_TRUE(std::any_of(out.begin() + 4000, out.end(), [](int16_t v) { return v != 0; }));
 }
 
 struct VolumeCase {

@@ -150,7 +150,8 @@ std::vector<uint8_t> XmBuilder::Build() const {
     AddText(bytes, "", 22);
     int previous = 0;
     for (int i = 0; i < instrument.length; ++i) {
-      const int value = (i % 100 - 50) * (instrument.sixteen_bit ? 256 : 1);
+      const int value = (instrument.fill != 0 ? instrument.fill : i % 100 - 50) *
+                        (instrument.sixteen_bit ? 256 : 1);
       if (instrument.sixteen_bit) {
         AddWord(bytes, (value - previous) & 0xFFFF);
       } else {

@@ -18,9 +18,11 @@ struct XmEnvelopePoint {
   int value = 0;  // 0..64
 };
 
-// One instrument with one sample for every note; its frames count -50..49 over and over.
+// One instrument with one sample for every note; unless filled, its frames count -50..49 over
+// and over.
 struct XmInstrument {
   int length = 0;  // frames
+  int fill = 0;    // when not 0, every frame holds this value (in 8-bit units)
   int volume = 64;
   int loop_start = 0;
   int loop_length = 0;  // 0: no loop
