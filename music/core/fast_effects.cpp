@@ -80,6 +80,14 @@ int VibratoOffset(uint8_t wave_control, uint8_t position, uint8_t depth) {
   return position < 128 ? bend : -bend;
 }
 
+// Sets a channel's volume and the output's with it, which a tremor or tremolo may have left
+// elsewhere.
+template <typename FastChannel>
+void SetVolume(FastChannel& channel, int volume) {
+  channel.volume = volume;
+  channel.fast.held_volume = -1;
+}
+
 bool IsVibrato(uint8_t effect) {
   return effect == kVibrato || effect == kVibratoVolume;
 }
@@ -105,53 +113,73 @@ void Sequencer::FastRow(Channel& channel, Voice& voice, int index) {
     channel.fast.vibrato_offset =
         VibratoOffset(channel.wave_control, channel.vibrato_position, channel.fast.vibrato_depth);
   }
-  FastOutput(channel, voice, channel.pitch + channel.fast.vibrato_offset, channel.volume);
+  FastOutput(channel, voice, channel.pitch + channel.fast.vibrato_offset);
 }
 
 void Sequencer::FastNote(Channel& channel, Voice& voice, const Cell& cell) {
   Channel::Fast& fast = channel.fast;
   const uint8_t effect = channel.command >> 8;
   if (cell.sample != 0) fast.instrument_number = cell.sample;
-  if (cell.note == kNoteOff) {
-    fast.key_off = true;
-    if (fast.instrument == nullptr || !fast.instrument->volume.on) channel.volume = 0;
-    return;
-  }
+  // Beside E90 the cell's note plays as it is, whatever the other columns say.
+  const bool retrigger = channel.command == (kExtended << 8 | 0x90);
+  // A note delay's note starts at its tick as a plain note, whatever portamento is beside it.
   const bool portamento =
-      effect == kTonePortamento || effect == kPortamentoVolume || (cell.volume >> 4) == 0xF;
-  if (cell.note != 0) {
+      !retrigger && tick_ == 0 &&
+      (effect == kTonePortamento || effect == kPortamentoVolume || (cell.volume >> 4) == 0xF);
+  // K00 releases the key on the row's first tick, and the tracker then reads no note beside it.
+  const bool key_off =
+      cell.note == kNoteOff || (!retrigger && !portamento && channel.command == (kKeyOff << 8));
+  if (key_off) {
+    FastKeyOff(channel);
+  } else if (portamento) {
     // A tone portamento's note only aims the slide: it never starts a sample, even where none
     // plays.
-    if (portamento) {
-      const int note = fast.sample == nullptr ? -1 : cell.note - 1 + fast.sample->relative_note;
-      if (note >= 0 && note <= kHighestNote) {
-        channel.pitch_target =
-            FastNotePeriod(note, fast.sample->fine_tune, module_->rules.linear_frequencies);
-        fast.porta_direction = channel.pitch_target > channel.pitch   ? kPortaToLower
-                               : channel.pitch_target < channel.pitch ? kPortaToHigher
-                                                                      : kPortaStill;
-      }
-    } else {
-      FastTrigger(channel, voice, cell.note - 1);
+    const int note =
+        fast.sample == nullptr || cell.note == 0 ? -1 : cell.note - 1 + fast.sample->relative_note;
+    if (note >= 0 && note <= kHighestNote) {
+      channel.pitch_target =
+          FastNotePeriod(note, fast.fine_tune, module_->rules.linear_frequencies);
+      fast.porta_direction = channel.pitch_target > channel.pitch   ? kPortaToLower
+                             : channel.pitch_target < channel.pitch ? kPortaToHigher
+                                                                    : kPortaStill;
     }
+  } else if (cell.note != 0) {
+    FastTrigger(channel, voice, cell.note - 1);
   }
-  if (cell.sample != 0 && fast.sample != nullptr) {
-    // The instrument number brings the sample's own volume and place back, and starts over what
-    // follows the note: envelopes, fade and vibrato.
-    channel.volume = fast.sample->volume;
-    fast.pan = fast.sample->panning;
-    fast.key_off = false;
-    fast.fadeout = kFullFade;
-    fast.volume_tick = fast.panning_tick = 0;
-    fast.auto_vibrato_position = 0;
-    const Instrument* instrument = fast.instrument;
-    fast.auto_vibrato_depth = instrument == nullptr || instrument->vibrato_sweep != 0
-                                  ? 0
-                                  : static_cast<uint16_t>(instrument->vibrato_depth << 8);
-    // The tremor starts over: its next tick begins the sounding phase.
-    fast.tremor_on = false;
-    channel.tremor_ticks = 0;
+  // The instrument number brings back the volume and place of the sample that played last, or,
+  // before any has played, full volume in the middle.
+  const bool named = cell.sample != 0;
+  if (named) {
+    SetVolume(channel, fast.sample == nullptr ? 64 : fast.sample->volume);
+    fast.pan = fast.sample == nullptr ? 128 : fast.sample->panning;
   }
+  // Unless it came with a released key, the instrument number (and a note delay's tick, with or
+  // without one) starts over what follows the note: envelopes, fade and vibrato.
+  if (fast.sample == nullptr || key_off || (!named && tick_ == 0)) return;
+  fast.key_off = fast.fading = fast.panning_held = false;
+  fast.fadeout = kFullFade;
+  fast.volume_tick = fast.panning_tick = 0;
+  fast.auto_vibrato_position = 0;
+  const Instrument* instrument = fast.instrument;
+  fast.auto_vibrato_depth = instrument == nullptr || instrument->vibrato_sweep != 0
+                                ? 0
+                                : static_cast<uint16_t>(instrument->vibrato_depth << 8);
+  // The tremor and the retrigger count start over: the tremor's next tick begins its sounding
+  // phase.
+  fast.tremor_on = false;
+  channel.tremor_ticks = 0;
+  channel.retrigger_ticks = 0;
+}
+
+// A released key lets the volume envelope go on past its sustain point and starts the fade;
+// without a volume envelope it silences the note at once, and a release the note delay brought
+// does not fade.
+void Sequencer::FastKeyOff(Channel& channel) {
+  Channel::Fast& fast = channel.fast;
+  const bool enveloped = fast.instrument != nullptr && fast.instrument->volume.on;
+  fast.key_off = true;
+  fast.fading = enveloped || tick_ == 0;
+  if (!enveloped) SetVolume(channel, 0);
 }
 
 void Sequencer::FastTrigger(Channel& channel, Voice& voice, int note) {
@@ -161,6 +189,7 @@ void Sequencer::FastTrigger(Channel& channel, Voice& voice, int note) {
     voice.Stop();
     return;
   }
+  channel.note = static_cast<uint8_t>(note + 1);
   const Instrument& instrument = module_->instruments[number - 1];
   const uint8_t index = instrument.sample_of_note[note];
   if (index >= kInstrumentSamples) {
@@ -173,19 +202,16 @@ void Sequencer::FastTrigger(Channel& channel, Voice& voice, int note) {
   if (real_note < 0 || real_note > kHighestNote) return;
   fast.instrument = &instrument;
   fast.sample = &sample;
-  channel.note = static_cast<uint8_t>(real_note);
-  int fine_tune = sample.fine_tune;
-  if ((channel.command & 0xFFF0) == (kExtended << 8 | 0x50)) {
-    fine_tune = ((channel.command & 0x0F) - 8) * 16;
-  }
-  channel.pitch = FastNotePeriod(real_note, fine_tune, module_->rules.linear_frequencies);
-  channel.pitch_target = channel.pitch;
+  // E5x beside the note sets its finetune, which the portamento and arpeggio that follow keep.
+  fast.fine_tune = (channel.command & 0xFFF0) == (kExtended << 8 | 0x50)
+                       ? ((channel.command & 0x0F) - 8) * 16
+                       : sample.fine_tune;
+  channel.pitch = FastNotePeriod(real_note, fast.fine_tune, module_->rules.linear_frequencies);
   fast.vibrato_offset = 0;
   StartSample(sample, 0, voice);
   if ((channel.command >> 8) == kOffset) StartAtOffset(channel, voice);
   if ((channel.wave_control & 0x04) == 0) channel.vibrato_position = 0;
   if ((channel.wave_control & 0x40) == 0) channel.tremolo_position = 0;
-  channel.retrigger_ticks = 0;
 }
 
 void Sequencer::FastVolumeColumn(Channel& channel, bool first_tick) {
@@ -197,19 +223,19 @@ void Sequencer::FastVolumeColumn(Channel& channel, bool first_tick) {
     case 0x3:
     case 0x4:
     case 0x5:
-      if (first_tick) channel.volume = Clamp(fast.volume_column - 0x10, 0, 64);
+      if (first_tick) SetVolume(channel, Clamp(fast.volume_column - 0x10, 0, 64));
       return;
     case 0x6:
-      if (!first_tick) channel.volume = Clamp(channel.volume - value, 0, 64);
+      if (!first_tick) SetVolume(channel, Clamp(channel.volume - value, 0, 64));
       return;
     case 0x7:
-      if (!first_tick) channel.volume = Clamp(channel.volume + value, 0, 64);
+      if (!first_tick) SetVolume(channel, Clamp(channel.volume + value, 0, 64));
       return;
     case 0x8:
-      if (first_tick) channel.volume = Clamp(channel.volume - value, 0, 64);
+      if (first_tick) SetVolume(channel, Clamp(channel.volume - value, 0, 64));
       return;
     case 0x9:
-      if (first_tick) channel.volume = Clamp(channel.volume + value, 0, 64);
+      if (first_tick) SetVolume(channel, Clamp(channel.volume + value, 0, 64));
       return;
     case 0xA:
       if (first_tick) fast.vibrato_speed = static_cast<uint8_t>(value << 2);
@@ -276,7 +302,7 @@ void Sequencer::FastRowEffect(Channel& channel, Voice& voice) {
       position_jump_ = true;
       return;
     case kVolume:
-      channel.volume = parameter > 64 ? 64 : parameter;
+      SetVolume(channel, parameter > 64 ? 64 : parameter);
       return;
     case kBreak:
       break_row_ = high * 10 + low;
@@ -296,9 +322,6 @@ void Sequencer::FastRowEffect(Channel& channel, Voice& voice) {
     case kGlobalVolumeSlide:
       if (parameter != 0) fast.global_slide = parameter;
       return;
-    case kKeyOff:
-      if (parameter == 0) FastNote(channel, voice, Cell{0, kNoteOff});
-      return;
     case kEnvelopePosition:
       // The tracker moves the panning envelope too only where the volume envelope has a sustain
       // point.
@@ -313,6 +336,8 @@ void Sequencer::FastRowEffect(Channel& channel, Voice& voice) {
     case kMultiRetrigger:
       if (high != 0) fast.retrigger = static_cast<uint8_t>((high << 4) | (fast.retrigger & 0x0F));
       if (low != 0) fast.retrigger = static_cast<uint8_t>((fast.retrigger & 0xF0) | low);
+      // The row's first tick counts too, unless the volume column holds anything.
+      if (fast.volume_column == 0) FastMultiRetrigger(channel, voice);
       return;
     case kTremor:
       if (parameter != 0) fast.tremor = parameter;
@@ -344,6 +369,9 @@ void Sequencer::FastRowEffect(Channel& channel, Voice& voice) {
       channel.pitch =
           Clamp(channel.pitch + 4 * fast.fine_down, kFastLowestPeriod, kFastHighestPeriod);
       return;
+    case 0x3:
+      channel.glissando = static_cast<uint8_t>(low);
+      return;
     case 0x4:
       channel.wave_control = static_cast<uint8_t>((channel.wave_control & 0xF0) | low);
       return;
@@ -359,14 +387,14 @@ void Sequencer::FastRowEffect(Channel& channel, Voice& voice) {
       return;
     case 0xA:
       if (low != 0) fast.fine_volume_up = static_cast<uint8_t>(low);
-      channel.volume = Clamp(channel.volume + fast.fine_volume_up, 0, 64);
+      SetVolume(channel, Clamp(channel.volume + fast.fine_volume_up, 0, 64));
       return;
     case 0xB:
       if (low != 0) fast.fine_volume_down = static_cast<uint8_t>(low);
-      channel.volume = Clamp(channel.volume - fast.fine_volume_down, 0, 64);
+      SetVolume(channel, Clamp(channel.volume - fast.fine_volume_down, 0, 64));
       return;
     case 0xC:
-      if (low == 0) channel.volume = 0;
+      if (low == 0) SetVolume(channel, 0);
       return;
     case 0xE:
       // The rightmost channel's row delay is the row's, even EE0, which asks for none.
@@ -385,7 +413,6 @@ void Sequencer::FastTick(Channel& channel, Voice& voice) {
   FastVolumeColumn(channel, false);
   const bool linear = module_->rules.linear_frequencies;
   int32_t pitch = channel.pitch + fast.vibrato_offset;
-  int volume = channel.volume;
   bool vibrato = (fast.volume_column >> 4) == 0xB;
   int tone_portamentos = (fast.volume_column >> 4) == 0xF;
   const uint8_t effect = channel.command >> 8;
@@ -397,8 +424,7 @@ void Sequencer::FastTick(Channel& channel, Voice& voice) {
       const int count = speed_ - tick_;
       const int step = count < 16 ? count % 3 : count == 16 ? 0 : 2;
       if (parameter != 0 && step != 0) {
-        const int fine_tune = fast.sample == nullptr ? 0 : fast.sample->fine_tune;
-        pitch = FastArpeggioPeriod(channel.pitch, step == 1 ? high : low, fine_tune, linear);
+        pitch = FastArpeggioPeriod(channel.pitch, step == 1 ? high : low, fast.fine_tune, linear);
         fast.vibrato_offset = 0;
       }
       break;
@@ -423,11 +449,11 @@ void Sequencer::FastTick(Channel& channel, Voice& voice) {
       break;
     case kPortamentoVolume:
       ++tone_portamentos;
-      channel.volume = Slide(channel.volume, fast.volume_slide, 64);
+      SetVolume(channel, Slide(channel.volume, fast.volume_slide, 64));
       break;
     case kVibratoVolume:
       vibrato = true;
-      channel.volume = Slide(channel.volume, fast.volume_slide, 64);
+      SetVolume(channel, Slide(channel.volume, fast.volume_slide, 64));
       break;
     case kTremolo: {
       // The tremolo's ramp follows the vibrato's position, as on ProTracker.
@@ -435,29 +461,26 @@ void Sequencer::FastTick(Channel& channel, Voice& voice) {
           WaveValue(channel.wave_control >> 4, channel.tremolo_position, channel.vibrato_position) *
               fast.tremolo_depth >>
           6;
-      volume = Clamp(channel.volume + (channel.tremolo_position < 128 ? depth : -depth), 0, 64);
+      fast.held_volume =
+          Clamp(channel.volume + (channel.tremolo_position < 128 ? depth : -depth), 0, 64);
       channel.tremolo_position =
           static_cast<uint8_t>(channel.tremolo_position + fast.tremolo_speed);
       break;
     }
     case kVolumeSlide:
-      channel.volume = Slide(channel.volume, fast.volume_slide, 64);
+      SetVolume(channel, Slide(channel.volume, fast.volume_slide, 64));
       break;
     case kGlobalVolumeSlide:
       global_volume_ = Slide(global_volume_, fast.global_slide, 64);
       break;
     case kKeyOff:
-      if (tick_ == parameter) FastNote(channel, voice, Cell{0, kNoteOff});
+      if (tick_ == parameter) FastKeyOff(channel);
       break;
     case kPanningSlide:
       fast.pan = Slide(fast.pan, fast.pan_slide, 255);
       break;
     case kMultiRetrigger:
-      if ((fast.retrigger & 0x0F) != 0 && ++channel.retrigger_ticks >= (fast.retrigger & 0x0F)) {
-        channel.retrigger_ticks = 0;
-        channel.volume = Clamp(RetriggerVolume(channel.volume, fast.retrigger >> 4), 0, 64);
-        if (fast.sample != nullptr) StartSample(*fast.sample, 0, voice);
-      }
+      FastMultiRetrigger(channel, voice);
       break;
     case kTremor:
       // The phase's ticks count down, and only a phase that has run out reads the parameter
@@ -468,16 +491,22 @@ void Sequencer::FastTick(Channel& channel, Voice& voice) {
             static_cast<uint8_t>((fast.tremor_on ? fast.tremor >> 4 : fast.tremor & 0x0F) + 1);
       }
       --channel.tremor_ticks;
-      if (!fast.tremor_on) volume = 0;
+      fast.held_volume = fast.tremor_on ? -1 : 0;
       break;
     case kExtended:
       if (high == 0x9 && low != 0 && tick_ % low == 0 && fast.sample != nullptr) {
         StartSample(*fast.sample, 0, voice);
       } else if (high == 0xC && tick_ == low) {
-        channel.volume = 0;
+        SetVolume(channel, 0);
       } else if (high == 0xD && tick_ == low) {
-        FastNote(channel, voice, channel.delayed);
-        FastVolumeColumn(channel, true);
+        // A delay without a note plays the last one again, as if it stood beside the delay.
+        Cell delayed = channel.delayed;
+        if (delayed.note == 0) delayed.note = channel.note;
+        FastNote(channel, voice, delayed);
+        FastColumnVolumeOrPlace(channel);
+        pitch = channel.pitch + fast.vibrato_offset;
+        // The portamento beside the delay rests on the delay's tick.
+        tone_portamentos = 0;
       }
       break;
     default:
@@ -497,7 +526,9 @@ void Sequencer::FastTick(Channel& channel, Voice& voice) {
       channel.pitch -= step;
     }
     fast.vibrato_offset = 0;
-    pitch = channel.pitch;
+    // Glissando: the slide is heard in the nearest whole notes of the note's finetune.
+    pitch = channel.glissando == 0 ? channel.pitch
+                                   : FastArpeggioPeriod(channel.pitch, 0, fast.fine_tune, linear);
   }
   // A vibrato in both columns runs twice a tick: its wave moves on at double speed.
   const int vibratos = vibrato + (vibrato && (fast.volume_column >> 4) == 0xB &&
@@ -508,34 +539,60 @@ void Sequencer::FastTick(Channel& channel, Voice& voice) {
     pitch = channel.pitch + fast.vibrato_offset;
     channel.vibrato_position = static_cast<uint8_t>(channel.vibrato_position + fast.vibrato_speed);
   }
-  if ((channel.command >> 8) != kTremolo && (channel.command >> 8) != kTremor) {
-    volume = channel.volume;
-  }
-  FastOutput(channel, voice, pitch, volume);
+  FastOutput(channel, voice, pitch);
+}
+
+// Rxy: every y ticks the note starts again, its volume changed by x, and the volume column's
+// volume or place, if it holds one, set again.
+void Sequencer::FastMultiRetrigger(Channel& channel, Voice& voice) {
+  Channel::Fast& fast = channel.fast;
+  if ((fast.retrigger & 0x0F) == 0 || ++channel.retrigger_ticks < (fast.retrigger & 0x0F)) return;
+  channel.retrigger_ticks = 0;
+  const int change = fast.retrigger >> 4;
+  const int volume = channel.volume;
+  // The tracker's two thirds are eleven sixteenths.
+  SetVolume(channel, Clamp(change == 6 ? (volume >> 1) + (volume >> 3) + (volume >> 4)
+                                       : RetriggerVolume(volume, change),
+                           0, 64));
+  FastColumnVolumeOrPlace(channel);
+  if (fast.sample != nullptr) StartSample(*fast.sample, 0, voice);
+}
+
+// What a note's restart (a retrigger or a note delay) takes of the volume column: a volume or a
+// place, and none of its other commands.
+void Sequencer::FastColumnVolumeOrPlace(Channel& channel) {
+  const int column = channel.fast.volume_column >> 4;
+  if ((column >= 0x1 && column <= 0x5) || column == 0xC) FastVolumeColumn(channel, true);
 }
 
 // What the voice plays this tick: the channel's volume through the instrument's envelope and
 // fade and the song's global volume, its place moved by the panning envelope, and its pitch
 // bent by the instrument's vibrato.
-void Sequencer::FastOutput(Channel& channel, Voice& voice, int32_t pitch, int volume) {
+void Sequencer::FastOutput(Channel& channel, Voice& voice, int32_t pitch) {
   Channel::Fast& fast = channel.fast;
   const Instrument* instrument = fast.instrument;
   int envelope = 64;
   int fade = kFullFade;
   int pan = fast.pan;
   if (instrument != nullptr) {
-    // Without a volume envelope the released key has silenced the note already: no fade.
     if (instrument->volume.on) {
       envelope = EnvelopeValue(instrument->volume, fast.volume_tick);
       AdvanceEnvelope(instrument->volume, fast.key_off, fast.volume_tick);
-      if (fast.key_off) {
-        fast.fadeout = Clamp(fast.fadeout - instrument->fadeout, 0, kFullFade);
-        fade = fast.fadeout;
-      }
+    }
+    // Without a volume envelope the released key silenced the note, but the fade still runs
+    // under any volume set again later.
+    if (fast.fading && (instrument->volume.on || !module_->rules.modplug_written)) {
+      fast.fadeout = Clamp(fast.fadeout - instrument->fadeout, 0, kFullFade);
+      fade = fast.fadeout;
     }
     if (instrument->panning.on) {
-      const int place = EnvelopeValue(instrument->panning, fast.panning_tick) - 32;
-      AdvanceEnvelope(instrument->panning, fast.key_off, fast.panning_tick);
+      const Envelope& panning = instrument->panning;
+      const int place = EnvelopeValue(panning, fast.panning_tick) - 32;
+      // The tracker never lets go of a panning envelope that reached its sustain point while the
+      // key was down: its release moved only the volume envelope's cursor on.
+      fast.panning_held |=
+          !fast.key_off && panning.sustained && fast.panning_tick == panning.ticks[panning.sustain];
+      AdvanceEnvelope(panning, fast.key_off && !fast.panning_held, fast.panning_tick);
       pan += place * (128 - (pan < 128 ? 128 - pan : pan - 128)) / 32;
     }
     if (instrument->vibrato_depth != 0) {
@@ -553,6 +610,8 @@ void Sequencer::FastOutput(Channel& channel, Voice& voice, int32_t pitch, int vo
           static_cast<uint8_t>(fast.auto_vibrato_position + instrument->vibrato_rate);
     }
   }
+  // A tremor or a tremolo holds the output's volume where it left it until a volume is set.
+  const int volume = fast.held_volume < 0 ? channel.volume : fast.held_volume;
   const int64_t loudness =
       int64_t{Clamp(volume, 0, 64)} * envelope * fade / kFullFade * global_volume_ / (64 * 64);
   voice.volume = static_cast<uint8_t>(loudness);

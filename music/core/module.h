@@ -123,6 +123,13 @@ struct Rules {
   // A channel's period slid or carried past the highest the tracker plays is held there, so
   // that a slide back sets off from it (Scream Tracker 3); elsewhere only what sounds is held.
   bool period_held_at_highest = false;
+  // A tick lasts the whole frames the tempo gives, the fraction dropped, as FastTracker 2's mixer
+  // counted them; otherwise the fraction is carried on to the next tick.
+  bool whole_frame_ticks = false;
+  // Saved by ModPlug Tracker or an OpenMPT before 1.27, whose players did not yet follow
+  // FastTracker 2 where these songs differ: their writers heard a released note without a
+  // volume envelope come back unfaded when its volume was set again.
+  bool modplug_written = false;
 };
 
 // One cell of a pattern, unpacked.

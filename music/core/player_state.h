@@ -35,7 +35,7 @@ struct Player::State {
       voices[channel] = Voice{};
       voices[channel].pan = module.panning[channel];
     }
-    clock = TickClock{};
+    clock = TickClock(!module.rules.whole_frame_ticks);
     frames_left_in_tick = 0;
     ended = false;
   }

@@ -106,11 +106,14 @@ class Sequencer {
       const Instrument* instrument = nullptr;  // of the note playing
       const Sample* sample = nullptr;
       uint8_t instrument_number = 0;  // the last one named
+      int fine_tune = 0;              // the playing note's, in 128ths of a semitone
       int pan = 128;                  // 0..255
       bool key_off = false;
-      int fadeout = 0;  // 0..32768, while the key is released
+      bool fading = false;  // the released key's fade runs
+      int fadeout = 0;      // 0..32768, while the key is released
       uint16_t volume_tick = 0;
       uint16_t panning_tick = 0;
+      bool panning_held = false;        // at the panning envelope's sustain point for good
       uint16_t auto_vibrato_depth = 0;  // grows with the sweep, 256ths
       uint8_t auto_vibrato_position = 0;
       uint8_t volume_column = 0;
@@ -120,6 +123,8 @@ class Sequencer {
       uint8_t global_slide = 0, pan_slide = 0, retrigger = 0, tremor = 0;
       uint8_t vibrato_speed = 0, vibrato_depth = 0, tremolo_speed = 0, tremolo_depth = 0;
       bool tremor_on = false;
+      // The volume a tremor or tremolo left the output at, until a volume is set (-1: none).
+      int held_volume = -1;
       // How far the vibrato bent the pitch last: the tracker plays the bent pitch on until a
       // slide, a note or the end of an effect-column vibrato sets it again.
       int vibrato_offset = 0;
@@ -170,10 +175,13 @@ class Sequencer {
   void FastRow(Channel& channel, Voice& voice, int index);
   void FastNote(Channel& channel, Voice& voice, const Cell& cell);
   void FastTrigger(Channel& channel, Voice& voice, int note);
+  void FastKeyOff(Channel& channel);
+  void FastMultiRetrigger(Channel& channel, Voice& voice);
+  void FastColumnVolumeOrPlace(Channel& channel);
   void FastVolumeColumn(Channel& channel, bool first_tick);
   void FastRowEffect(Channel& channel, Voice& voice);
   void FastTick(Channel& channel, Voice& voice);
-  void FastOutput(Channel& channel, Voice& voice, int32_t pitch, int volume);
+  void FastOutput(Channel& channel, Voice& voice, int32_t pitch);
   void ChannelTick(int index, Voice* voices);
   int FirstPlayedOrderFrom(int order) const;
   void SampleOffset(Channel& channel);

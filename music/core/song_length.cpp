@@ -28,7 +28,7 @@ uint64_t SongLengthInFrames(const Module& module) {
   // Timing only: the samples stay as they are.
   sequencer.Reset(&module, nullptr, nullptr);
   Voice voices[kMaxChannels];
-  TickClock clock;
+  TickClock clock(!module.rules.whole_frame_ticks);
   uint64_t frames = 0;
   int rows = 0;
   const int limit = RowLimit(module);

@@ -29,6 +29,26 @@ constexpr uint8_t kKeyOffNote = 97;
 constexpr uint8_t kLastEffect = 35;  // 'Z'
 constexpr uint8_t kFirstVolumeCommand = 0x10;
 constexpr uint16_t kOldestLayout = 0x0104;
+constexpr size_t kTrackerNameAt = 38;
+// FastTracker 2 signs the files it saves with this, where other trackers put their own names.
+constexpr char kFastTrackerName[] = "FastTracker v2.00   ";
+constexpr char kOpenMptName[] = "OpenMPT 1.";
+constexpr char kModPlugName[] = "ModPlug Tracker";
+// The first OpenMPT whose player followed FastTracker 2's released notes (1.27).
+constexpr int kOpenMptFollowingFastTracker = 27;
+
+bool Names(const uint8_t* field, const char* name, size_t length) {
+  return std::memcmp(field, name, length) == 0;
+}
+
+// Saved by ModPlug Tracker or an OpenMPT older than kOpenMptFollowingFastTracker.
+bool ModPlugWritten(const uint8_t* tracker) {
+  if (Names(tracker, kModPlugName, sizeof(kModPlugName) - 1)) return true;
+  if (!Names(tracker, kOpenMptName, sizeof(kOpenMptName) - 1)) return false;
+  const uint8_t* minor = tracker + sizeof(kOpenMptName) - 1;
+  return minor[0] >= '0' && minor[0] <= '9' && minor[1] >= '0' && minor[1] <= '9' &&
+         (minor[0] - '0') * 10 + (minor[1] - '0') < kOpenMptFollowingFastTracker;
+}
 
 // Where a sample's deltas are in the file, and how many frames of them it holds.
 struct SampleSource {
@@ -85,7 +105,8 @@ void ReadInstrument(const uint8_t* fields, int sample_count, Instrument& instrum
 
 // Reads a sample header at `at` (whose first kSampleHeaderBytes the caller has checked) and says
 // how many bytes of deltas the file stores for it.
-uint32_t ReadSampleHeader(const uint8_t* h, Sample& sample, SampleSource& source) {
+uint32_t ReadSampleHeader(const uint8_t* h, bool saved_by_fasttracker, Sample& sample,
+                          SampleSource& source) {
   const uint32_t stored = Long(h);
   source.wide = (h[14] & 0x10) != 0;
   const uint32_t unit = source.wide ? 2 : 1;
@@ -93,7 +114,10 @@ uint32_t ReadSampleHeader(const uint8_t* h, Sample& sample, SampleSource& source
   uint32_t loop_start = Long(h + 4) / unit;
   uint32_t loop_length = Long(h + 8) / unit;
   sample.volume = h[12] > 64 ? 64 : h[12];
-  sample.fine_tune = static_cast<int8_t>(h[13]);
+  // FastTracker 2 tunes in sixteenths of a semitone and drops the finetune's lowest three bits
+  // (rounding down). Files other trackers saved were written to be heard at the full precision
+  // those trackers play, and keep it.
+  sample.fine_tune = static_cast<int8_t>(h[13] & (saved_by_fasttracker ? 0xF8 : 0xFF));
   sample.panning = h[15];
   sample.relative_note = static_cast<int8_t>(h[16]);
   sample.length = frames;
@@ -144,6 +168,7 @@ struct Loader {
   size_t size;
   Module& parsed;
   uint16_t version = 0;
+  bool saved_by_fasttracker = false;
   size_t pattern_at[kMaxPatterns] = {};
   uint32_t packed_bytes[kMaxPatterns] = {};
   std::unique_ptr<SampleSource[]> sources;  // kInstrumentSamples per instrument
@@ -227,7 +252,8 @@ struct Loader {
         SampleSource ignored_source;
         Sample& sample = s < kept ? instrument.samples[s] : ignored;
         SampleSource& where = s < kept ? source[s] : ignored_source;
-        const uint32_t stored = ReadSampleHeader(data + header, sample, where);
+        const uint32_t stored =
+            ReadSampleHeader(data + header, saved_by_fasttracker, sample, where);
         if (samples_follow) {
           FitSample(size, deltas_at, sample, where);
           deltas_at = deltas_at + stored < size ? deltas_at + stored : size;
@@ -256,6 +282,8 @@ struct Loader {
   LoadError Read() {
     if (!Holds(size, kHeaderSizeAt, kMinimumHeader)) return LoadError::kTruncated;
     version = static_cast<uint16_t>(Word(data + 58));
+    saved_by_fasttracker =
+        Names(data + kTrackerNameAt, kFastTrackerName, sizeof(kFastTrackerName) - 1);
     const uint32_t header_size = Long(data + kHeaderSizeAt);
     const uint32_t song_length = Word(data + 64);
     const uint32_t restart = Word(data + 66);
@@ -276,6 +304,8 @@ struct Loader {
     rules.loop_row_carries = true;
     rules.ends_past_last_order = false;
     rules.square_root_panning = true;
+    rules.whole_frame_ticks = true;
+    rules.modplug_written = ModPlugWritten(data + kTrackerNameAt);
     rules.linear_frequencies = (Word(data + 74) & 1) != 0;
     const uint32_t speed = Word(data + 76);
     const uint32_t tempo = Word(data + 78);
@@ -339,7 +369,7 @@ struct Loader {
 }  // namespace
 
 LoadError ParseFastTracker(const uint8_t* data, size_t size, Module& parsed) {
-  Loader loader{data, size, parsed, 0, {}, {}, nullptr, 0};
+  Loader loader{data, size, parsed, 0, false, {}, {}, nullptr, 0};
   return loader.Read();
 }
 

@@ -20,9 +20,12 @@
  *   is released (note off, Kxx) and an auto-vibrato; 8- and 16-bit samples, forward and ping-pong
  *   loops; the linear and the Amiga frequency tables; the volume column; effects 0 to F, E1 to
  *   EE, G, H, K, L, P, R, T, X1 and X2, each slide with its own memory. Titles have up to 20
- *   characters. Panned on the tracker's square-root law. Left as the tracker did them
- *   differently for now: its finetune's lost precision, and some of its retrigger, key-off, note
- *   delay and tone portamento quirks.
+ *   characters. Panned on the tracker's square-root law; each tick lasts the whole frames
+ *   its tempo gives, as the tracker's mixer counted them. Files the tracker saved lose the
+ *   finetune's lowest three bits, as it did; files saved by ModPlug Tracker or an OpenMPT before
+ *   1.27 play a released note without a volume envelope unfaded, as their writers heard it. Left
+ *   as the tracker did them differently for now: periods slid past the lowest pitch (held there
+ *   rather than wrapped round), and some of its tone portamento quirks.
  * - MultiTracker modules ("MTM" and version 1.x at the start): up to 32 channels placed as the
  *   file says, patterns built from the tracks they share, 8- and 16-bit unsigned samples with
  *   loops. Its effects are ProTracker's, played by the Scream Tracker rules above (the PC

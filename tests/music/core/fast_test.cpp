@@ -3,10 +3,14 @@
 // released, volume column slides), measured row by row on the rendered sound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "fast_pitch.h"
+#include "module.h"
+#include "play_ticks.h"
 #include "player.h"
+#include "sequencer.h"
 #include "xm_builder.h"
 
 namespace velquor::music::testing {
@@ -146,6 +150,273 @@ TEST(FastTracker, MiddleCPlaysAtItsTuningOnBothTables) {
   }
 }
 
+constexpr const char* kFastTrackerSaved = "FastTracker v2.00   ";
+
+// FastTracker 2 tunes in sixteenths of a semitone: the files it saved keep only the finetune's top
+// five bits (rounded down), those of other trackers keep all of them.
+TEST(FastTracker, FilesTheTrackerSavedKeepItsFinetunePrecision) {
+  const struct {
+    const char* tracker;
+    int fine_tune;
+    int played;
+  } kCases[] = {{kFastTrackerSaved, -28, -32},
+                {kFastTrackerSaved, 15, 8},
+                {kFastTrackerSaved, 16, 16},
+                {"OpenMPT 1.22.07.19", -28, -28},
+                {"MilkyTracker 1.02.00", 15, 15}};
+  for (const auto& tuned : kCases) {
+    XmInstrument instrument = Looping();
+    instrument.fine_tune = tuned.fine_tune;
+    const std::vector<uint8_t> file =
+        XmBuilder().Tracker(tuned.tracker).Instrument(1, instrument).Build();
+    Module module;
+    ASSERT_EQ(ParseModule(file.data(), file.size(), &module), LoadError::kNone);
+    EXPECT_EQ(module.instruments[0].samples[0].fine_tune, tuned.played)
+        << tuned.tracker << " " << tuned.fine_tune;
+  }
+}
+
+// A released key silences a note without a volume envelope at once, and starts its fade, which
+// a volume set again afterwards plays under; a release the note delay brings does not fade. Songs
+// ModPlug Tracker and the OpenMPTs before 1.27 saved were written hearing no such fade.
+TEST(FastTracker, AReleasedKeyFadesANoteWithoutAVolumeEnvelope) {
+  const struct {
+    const char* tracker;
+    int release_effect;  // beside the released key
+    bool fades;
+  } kCases[] = {{kFastTrackerSaved, 0, true},      {"velquor tests", 0, true},
+                {kFastTrackerSaved, 0xED3, false}, {"OpenMPT 1.20.00.39", 0, false},
+                {"OpenMPT 1.27.00.00", 0, true},   {"ModPlug Tracker 1.16", 0, false}};
+  for (const auto& release : kCases) {
+    XmInstrument instrument = Looping();
+    instrument.fadeout = 2048;  // sixteen ticks from full to silence
+    const auto loudness = RowLoudness(XmBuilder()
+                                          .Tracker(release.tracker)
+                                          .Instrument(1, instrument)
+                                          .Note(0, 0, 0, XmCell{kXmC4, 1})
+                                          .Note(0, 1, 0,
+                                                XmCell{kXmKeyOff, 0, 0, release.release_effect >> 8,
+                                                       release.release_effect & 0xFF})
+                                          .Note(0, 2, 0, XmCell{0, 0, 0x50})
+                                          .Build(),
+                                      6);
+    EXPECT_GT(loudness[2], 0) << release.tracker << " " << release.release_effect;
+    EXPECT_EQ(loudness[5] == 0, release.fades) << release.tracker << " " << release.release_effect;
+    if (!release.fades) EXPECT_NEAR(loudness[5], loudness[0], loudness[0] * 0.02);
+  }
+}
+
+// Rxy counts the row's first tick as one of its y only when the volume column is empty; its
+// x = 6 takes eleven sixteenths of the volume, as the tracker's shifts did.
+TEST(FastTracker, MultiRetriggerCountsTheFirstTickBesideAnEmptyVolumeColumn) {
+  const struct {
+    int column;
+    int parameter;
+    int retriggered_at;  // the first tick with the new volume
+    int volume;
+  } kCases[] = {{0, 0x13, 2, 63}, {0x90, 0x13, 3, 63}, {0, 0x62, 1, 44}, {0x90, 0x62, 2, 44}};
+  for (const auto& retrigger : kCases) {
+    const std::vector<uint8_t> file =
+        XmBuilder()
+            .Instrument(1, Looping())
+            .Note(0, 0, 0, XmCell{kXmC4, 1, retrigger.column, 27, retrigger.parameter})
+            .Build();
+    Player player;
+    ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+    std::vector<int16_t> tick(2 * 882);
+    for (int at = 0; at <= retrigger.retriggered_at; ++at) {
+      player.Render(tick.data(), 882);
+      EXPECT_EQ(player.Channel(0).volume, at < retrigger.retriggered_at ? 64 : retrigger.volume)
+          << std::hex << retrigger.column << " " << retrigger.parameter << " tick " << at;
+    }
+  }
+}
+
+// How often the left side's wave rises through zero over the `count` ticks after `ticks` ticks.
+int RisesInTick(Player& player, int ticks, int count = 1) {
+  AfterTicks(player, ticks);
+  std::vector<int16_t> tick(2 * 882 * static_cast<size_t>(count));
+  player.Render(tick.data(), tick.size() / 2);
+  int rises = 0;
+  for (size_t i = 2; i < tick.size(); i += 2) rises += tick[i - 2] < 0 && tick[i] >= 0;
+  return rises;
+}
+
+// A note delay starts its note at its tick as a plain note, even beside a portamento, which
+// neither takes the note as its target nor slides on the delay's tick.
+TEST(FastTracker, ANoteDelayStartsItsNoteAsAPlainNote) {
+  const int c6 = kXmC4 + 24;
+  const int c7 = kXmC4 + 36;
+  const struct {
+    const char* what;
+    XmCell before;  // the row before the delay's
+    XmCell delayed;
+  } kCases[] = {
+      {"no slide before", XmCell{}, XmCell{c7, 1, 0xF1, 0xE, 0xD2}},
+      {"a fast slide down before", XmCell{kXmC4, 0, 0, 0x3, 0xFF}, XmCell{c7, 1, 0xF0, 0xE, 0xD2}},
+  };
+  for (const auto& delay : kCases) {
+    const std::vector<uint8_t> file = XmBuilder()
+                                          .Instrument(1, Looping())
+                                          .Note(0, 0, 0, XmCell{c6, 1})
+                                          .Note(0, 1, 0, delay.before)
+                                          .Note(0, 2, 0, delay.delayed)
+                                          .Build();
+    Player player;
+    ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+    const int lower = RisesInTick(player, 3);
+    EXPECT_GE(lower, 6) << delay.what;
+    // Rows 0 and 1 have gone by, and two ticks of row 2: the delay's tick sounds an octave up.
+    EXPECT_NEAR(RisesInTick(player, 2 * 6 + 2 - 4), 2 * lower, 1) << delay.what;
+  }
+}
+
+// E5x beside a note tunes it, and a tone portamento after it aims at its notes with that
+// finetune, not the sample's.
+TEST(FastTracker, ATonePortamentoKeepsTheFinetuneE5xGave) {
+  const auto rises = [](int finetune) {
+    Player player;
+    const std::vector<uint8_t> file = XmBuilder()
+                                          .Instrument(1, Looping())
+                                          .Note(0, 0, 0, XmCell{kXmC4 + 24, 1, 0, 0xE, finetune})
+                                          .Note(0, 2, 0, XmCell{kXmC4 + 36, 0, 0, 0x3, 0xFF})
+                                          .Build();
+    EXPECT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+    return RisesInTick(player, 3 * 6, 6);
+  };
+  // E5F is 7/8 of a semitone sharp, E58 in tune.
+  EXPECT_NEAR(static_cast<double>(rises(0x5F)) / rises(0x58), std::pow(2, 0.875 / 12), 0.015);
+}
+
+// The frequencies the first channel plays over a module's first `ticks` ticks.
+std::vector<uint32_t> FrequenciesOverTicks(const std::vector<uint8_t>& file, int ticks) {
+  Module module;
+  EXPECT_EQ(ParseModule(file.data(), file.size(), &module), LoadError::kNone);
+  Sequencer sequencer;
+  sequencer.Reset(&module, nullptr, nullptr);
+  std::vector<Voice> voices(kMaxChannels);
+  std::vector<uint32_t> frequencies;
+  for (int tick = 0; tick < ticks; ++tick) {
+    sequencer.Tick(voices.data());
+    frequencies.push_back(voices[0].frequency);
+  }
+  return frequencies;
+}
+
+// With glissando on (E31) a tone portamento is heard in whole notes, each the nearest to where the
+// slide is; without, it glides.
+TEST(FastTracker, GlissandoSlidesInWholeNotes) {
+  for (const int glissando : {0, 1}) {
+    const std::vector<uint8_t> file = XmBuilder()
+                                          .Instrument(1, Looping())
+                                          .Note(0, 0, 0, XmCell{kXmC4, 1, 0, 0xE, 0x30 | glissando})
+                                          .Note(0, 1, 0, XmCell{kXmC4 + 2, 0, 0, 0x3, 0x0A})
+                                          .Build();
+    const std::vector<uint32_t> heard = FrequenciesOverTicks(file, 12);
+    const uint32_t notes[] = {heard[0], FastFrequency(FastNotePeriod(48 + 1, 0, true), true),
+                              heard.back()};
+    int between = 0;
+    for (const uint32_t frequency : heard) {
+      between += std::find(std::begin(notes), std::end(notes), frequency) == std::end(notes);
+    }
+    // Five eighths of a semitone a tick: the glide passes through pitches between the notes.
+    EXPECT_EQ(between == 0, glissando == 1) << between;
+    EXPECT_EQ(heard.back(), FastFrequency(FastNotePeriod(48 + 2, 0, true), true));
+  }
+}
+
+// The tick a note delay names starts the instrument's envelope over, with or without an
+// instrument number, and without a note it plays the last note again; a note on its own keeps
+// the envelope where it is.
+TEST(FastTracker, ANoteDelayStartsTheEnvelopeOverEvenWithoutANote) {
+  XmInstrument instrument{.length = 200};  // over before the next row
+  instrument.volume_envelope = {{0, 64}, {6, 0}};
+  const struct {
+    XmCell cell;
+    int volume;  // on the delay's tick, and sounding there
+  } kCases[] = {{XmCell{0, 0, 0, 0xE, 0xD3}, 64},
+                {XmCell{kXmC4, 0, 0, 0xE, 0xD3}, 64},
+                {XmCell{0, 1, 0, 0xE, 0xD3}, 64},
+                {XmCell{kXmC4}, 0}};
+  for (const auto& delay : kCases) {
+    const std::vector<uint8_t> file = XmBuilder()
+                                          .Instrument(1, instrument)
+                                          .Note(0, 0, 0, XmCell{kXmC4, 1})
+                                          .Note(0, 1, 0, delay.cell)
+                                          .Build();
+    Player player;
+    ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+    AfterTicks(player, 9);
+    std::vector<int16_t> tick(2 * 882);
+    player.Render(tick.data(), 882);
+    EXPECT_EQ(player.Channel(0).volume, delay.volume)
+        << delay.cell.note << " " << delay.cell.instrument << " " << delay.cell.parameter;
+    EXPECT_EQ(*std::max_element(tick.begin(), tick.end()) > 0, delay.volume > 0)
+        << delay.cell.note << " " << delay.cell.instrument << " " << delay.cell.parameter;
+  }
+}
+
+// A tremor or a tremolo leaves the output's volume where its row ended until a volume is set:
+// the row after a tremor that ended silent stays silent.
+TEST(FastTracker, TremorAndTremoloHoldTheVolumeTheyLeft) {
+  const struct { int effect, parameter; } kCases[] = {{29, 0x01}, {0x7, 0x48}};
+  for (const auto& wave : kCases) {
+    const std::vector<int> volumes =
+        VolumesAfterRows(XmBuilder()
+                             .Instrument(1, Looping())
+                             .Note(0, 0, 0, XmCell{kXmC4, 1, 0x30, wave.effect, wave.parameter})
+                             .Note(0, 2, 0, XmCell{0, 0, 0, 0xC, 40})
+                             .Build(),
+                         3, 6);
+    ASSERT_EQ(volumes.size(), 3u);
+    EXPECT_NE(volumes[0], 32) << wave.effect;
+    EXPECT_EQ(volumes[1], volumes[0]) << wave.effect;
+    EXPECT_EQ(volumes[2], 40) << wave.effect;
+  }
+}
+
+// An instrument number before any note has played brings full volume and the middle: the note
+// that follows without one sounds at once.
+TEST(FastTracker, AnInstrumentBeforeAnyNoteBringsFullVolume) {
+  const std::vector<int> volumes = VolumesAfterRows(XmBuilder()
+                                                        .Instrument(1, Looping())
+                                                        .Note(0, 0, 0, XmCell{0, 1})
+                                                        .Note(0, 1, 0, XmCell{kXmC4})
+                                                        .Build(),
+                                                    2, 6);
+  ASSERT_EQ(volumes.size(), 2u);
+  EXPECT_EQ(volumes[1], 64);
+}
+
+// A panning envelope that reached its sustain point while the key was down stays there after
+// the release; released on the very tick it gets there, it goes on.
+TEST(FastTracker, APanningEnvelopeHeldAtItsSustainPointStaysThere) {
+  XmInstrument instrument = Looping();
+  instrument.panning_envelope = {{0, 32}, {6, 0}, {9, 64}, {10, 64}};
+  instrument.panning_sustain = 1;                   // hard left, six ticks (one row) in
+  instrument.volume_envelope = {{0, 64}, {1, 64}};  // so that the release does not silence it
+  const struct {
+    int release_row;
+    bool right;  // where the note sounds two rows later
+  } kCases[] = {{1, true}, {2, false}};
+  for (const auto& release : kCases) {
+    const std::vector<uint8_t> file = XmBuilder()
+                                          .Instrument(1, instrument)
+                                          .Note(0, 0, 0, XmCell{kXmC4, 1})
+                                          .Note(0, release.release_row, 0, XmCell{kXmKeyOff})
+                                          .Build();
+    Player player;
+    ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+    std::vector<int16_t> out(2 * kRowFrames);
+    for (int row = 0; row <= release.release_row + 2; ++row) player.Render(out.data(), kRowFrames);
+    double sides[2] = {};
+    for (size_t i = 0; i < out.size(); ++i) sides[i % 2] += std::abs(out[i]);
+    // 255, the far right, leaves a sixteenth on the left.
+    EXPECT_LT(sides[release.right ? 0 : 1], sides[release.right ? 1 : 0] / 10)
+        << release.release_row;
+  }
+}
+
 TEST(FastTracker, PingPongAndSixteenBitSamplesPlay) {
   for (const bool sixteen_bit : {false, true}) {
     XmInstrument instrument{.length = 100, .loop_start = 20, .loop_length = 80};
@@ -202,6 +473,20 @@ TEST(FastTracker, PatternsKeepTheirOwnLength) {
   EXPECT_EQ(player.LengthInFrames(), 116 * kRowFrames);
   EXPECT_TRUE(player.SetPosition(Position{1, 99}));
   EXPECT_FALSE(player.SetPosition(Position{0, 16}));
+}
+
+// FastTracker 2 counted each tick in whole frames of its mixer: at tempo 130 a tick is 848
+// frames, not 848.08, and the fractions add up to nothing.
+TEST(FastTracker, TicksLastWholeFrames) {
+  const std::vector<uint8_t> file =
+      XmBuilder().Tempo(130).Orders(std::vector<int>(10, 0)).Instrument(1, Looping()).Build();
+  Player player;
+  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  EXPECT_EQ(player.LengthInFrames(), 10 * 64 * 6 * 848);
+  std::vector<int16_t> out(2 * 4096);
+  size_t rendered = 0;
+  while (const size_t frames = player.Render(out.data(), 4096)) rendered += frames;
+  EXPECT_EQ(rendered, 10 * 64 * 6 * 848);
 }
 
 // More rows than a ProTracker song can hold are measured whole.

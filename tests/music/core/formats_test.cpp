@@ -215,36 +215,17 @@ TEST_P(Formats, AgreeWithTheReference) {
   }
 }
 
-constexpr const char* kXmArpeggio =
-    "an arpeggio on a slid pitch or the Amiga table: our loudness does not follow the reference's "
-    "(the steps' ticks and notes agree where measured); not yet found why";
+constexpr const char* kXmSteadyTones =
+    "steady tones on both sides, whose loudness hardly moves: the envelopes' small ripple decides, "
+    "and it does not follow the reference's even for the right side's recording played alone as "
+    "a plain sample (ArpSlide's correlates 0.08, Glissando's 0.11, BidiPrecision's 0.19)";
 constexpr const char* kXmPatternLoop =
     "the reference ends the song only at a row that comes back with the same loop counts; we end "
     "it at a row played before (unless a loop took it back) and so stop a loop beside a break "
     "early and an endless loop never";
-constexpr const char* kXmRowDelays =
-    "FT2's note delay beside a row delay or a portamento (replayed on each repeat, the "
-    "portamento's "
-    "old parameter, the rogue delay of a row without a note) is not followed";
-constexpr const char* kXmPanning =
-    "FT2's panning beside its notes (the sample's place taken back with every note, the volume "
-    "column's slide left by 0, the pan envelope's sustain at a release) is not followed";
-constexpr const char* kXmWaves =
-    "FT2 keeps a tremor's silence after the tremor's row, until the volume is set again; we "
-    "sound the next row (and the tremolo's ramp beside a vibrato still differs)";
-constexpr const char* kXmPortamento =
-    "FT2's tone portamento across a released key or a change of sample (which flags and which "
-    "sample's settings the slid note keeps) is not followed";
-constexpr const char* kXmRetrigger =
-    "FT2's Rxy (its count across rows, its first tick beside a volume, note or instrument, the "
-    "fade beside a key-off) is not followed";
-constexpr const char* kXmPitch =
-    "FT2's pitch at the edges (the lowest note, glissando, E5x, frequencies wrapping past the top, "
-    "ping-pong loop positions) differs";
-constexpr const char* kXmKeyOff =
-    "FT2's released keys beside an instrument number, and its fade of a note without a volume "
-    "envelope, are not followed (fading such notes passes NoteOffFadeNoEnv but fails NoteOffFade, "
-    "whose fadeout the reference does not apply)";
+constexpr const char* kXmFailedByTheReference =
+    "the reference fails this case by its own account (the case's text says so), and what FT2 "
+    "does here is not followed either";
 constexpr const char* kXmGlobalVolume =
     "FT2 applies a global volume change only to channels whose volume changes after it; we apply "
     "it to every channel at once";
@@ -297,13 +278,18 @@ const FormatCase kCases[] = {
     {"xm-quirks/3xx-no-old-samp-noft.xm", Expect::kMatches, ""},
     {"xm-quirks/3xx-no-old-samp.xm", Expect::kMatches, ""},
     {"xm-quirks/3xxins.xm", Expect::kMatches, ""},
-    {"xm-quirks/ArpSlide.xm", Expect::kLeft, kXmArpeggio},
-    {"xm-quirks/ArpSlide_old.xm", Expect::kLeft, kXmArpeggio},
+    {"xm-quirks/ArpSlide.xm", Expect::kLeft, kXmSteadyTones},
+    {"xm-quirks/ArpSlide_old.xm", Expect::kLeft,
+     "each side alone follows the reference's (0.93), but their sum's loudness is the beating of "
+     "the two steady tones, which does not follow (-0.15)"},
     {"xm-quirks/Arpeggio.xm", Expect::kMatches, ""},
     {"xm-quirks/ArpeggioClamp.xm", Expect::kMatches, ""},
-    {"xm-quirks/ArpeggioClamp_old.xm", Expect::kLeft, kXmArpeggio},
+    {"xm-quirks/ArpeggioClamp_old.xm", Expect::kLeft,
+     "steady tones: the left side's arpeggio alone correlates 0.07 with the reference's, and even "
+     "the right side's recording, played as a plain sample, only 0.81; not yet found whether the "
+     "steps' pitches differ or only the envelopes' ripple"},
     {"xm-quirks/AutoVibratoSweepKeyOff.xm", Expect::kMatches, ""},
-    {"xm-quirks/BidiPrecision.xm", Expect::kLeft, kXmPitch},
+    {"xm-quirks/BidiPrecision.xm", Expect::kLeft, kXmSteadyTones},
     {"xm-quirks/DelayCombination.xm", Expect::kMatches, ""},
     {"xm-quirks/DelayVolume.xm", Expect::kMatches, ""},
     {"xm-quirks/E90.xm", Expect::kMatches, ""},
@@ -312,11 +298,13 @@ const FormatCase kCases[] = {
     {"xm-quirks/FT2PanLaw.xm", Expect::kMatches, ""},
     {"xm-quirks/FineVol-LinkMem.xm", Expect::kMatches, ""},
     {"xm-quirks/Finetune-Precision.xm", Expect::kLeft,
-     "FT2 drops a finetune's lowest three bits; the reference does so only for files saved by FT2 "
-     "or a later OpenMPT, and doing it everywhere fails several passing rows (Arpeggio and "
-     "TonePortamentoMemory, saved by OpenMPT 1.22 and 1.20, among them)"},
-    {"xm-quirks/FreqWraparound.xm", Expect::kLeft, kXmPitch},
-    {"xm-quirks/Glissando.xm", Expect::kLeft, kXmPitch},
+     "FT2 drops a finetune's lowest three bits, and so do we for the files FT2 saved, as the "
+     "reference does; this case was saved by OpenMPT 1.22, whose songs both play at full "
+     "precision"},
+    {"xm-quirks/FreqWraparound.xm", Expect::kLeft,
+     "FT2's period slid down past its range wraps round as a 16-bit number and its frequency "
+     "table's shift wraps with it; we hold the period at its lowest pitch"},
+    {"xm-quirks/Glissando.xm", Expect::kLeft, kXmSteadyTones},
     {"xm-quirks/GlobalVolume.xm", Expect::kLeft, kXmGlobalVolume},
     {"xm-quirks/KeyOff2.xm", Expect::kMatches, ""},
     {"xm-quirks/NoteLimit.xm", Expect::kMatches, ""},
@@ -324,18 +312,24 @@ const FormatCase kCases[] = {
     {"xm-quirks/NoteOff.xm", Expect::kMatches, ""},
     {"xm-quirks/NoteOff2.xm", Expect::kMatches, ""},
     {"xm-quirks/NoteOffFade.xm", Expect::kMatches, ""},
-    {"xm-quirks/NoteOffFadeNoEnv.xm", Expect::kLeft, kXmKeyOff},
-    {"xm-quirks/NoteOffInstrChange.xm", Expect::kLeft, kXmKeyOff},
+    {"xm-quirks/NoteOffFadeNoEnv.xm", Expect::kMatches, ""},
+    {"xm-quirks/NoteOffInstrChange.xm", Expect::kMatches, ""},
     {"xm-quirks/NoteOffVolume.xm", Expect::kMatches, ""},
-    {"xm-quirks/Off-Porta.xm", Expect::kLeft, kXmPortamento},
+    {"xm-quirks/Off-Porta.xm", Expect::kLeft,
+     "the left side alone follows the reference's (0.95), but the sum's loudness is its beating "
+     "against the right side's recording, with the instrument's own vibrato, which does not follow "
+     "(0.65)"},
     {"xm-quirks/OffDelay.xm", Expect::kMatches, ""},
     {"xm-quirks/OffsetRange.xm", Expect::kMatches, ""},
-    {"xm-quirks/PanMemory.xm", Expect::kLeft, kXmPanning},
+    {"xm-quirks/PanMemory.xm", Expect::kMatches, ""},
     {"xm-quirks/PanMemory2.xm", Expect::kMatches, ""},
     {"xm-quirks/PanOff.xm", Expect::kMatches, ""},
     {"xm-quirks/PanSlideMem.xm", Expect::kMatches, ""},
-    {"xm-quirks/PanSlideZero.xm", Expect::kLeft, kXmPanning},
-    {"xm-quirks/PanSustainRelease.xm", Expect::kLeft, kXmPanning},
+    {"xm-quirks/PanSlideZero.xm", Expect::kMatches, ""},
+    {"xm-quirks/PanSustainRelease.xm", Expect::kQuiet,
+     "played as FT2 did (a panning envelope held at its sustain point before the key's release "
+     "stays there), the two channels cancel; the reference leaves a click of one 20 ms window at "
+     "each change of place, where it moves the envelope's place and the volume column's apart"},
     {"xm-quirks/PatLoop-Break.xm", Expect::kLeft, kXmPatternLoop},
     {"xm-quirks/PatLoop-Infinite.xm", Expect::kLeft, kXmPatternLoop},
     {"xm-quirks/PatLoop-Jumps.xm", Expect::kLeft, kXmPatternLoop},
@@ -343,7 +337,7 @@ const FormatCase kCases[] = {
     {"xm-quirks/PatLoop-Overflow.xm", Expect::kMatches, ""},
     {"xm-quirks/PatLoop-Various.xm", Expect::kMatches, ""},
     {"xm-quirks/PatLoop-Weird.xm", Expect::kMatches, ""},
-    {"xm-quirks/PatternDelay-NoteDelay.xm", Expect::kLeft, kXmRowDelays},
+    {"xm-quirks/PatternDelay-NoteDelay.xm", Expect::kMatches, ""},
     {"xm-quirks/PatternDelays.xm", Expect::kLeft,
      "its second pattern uses X6x, ModPlug's fine row delay, which FT2 never had and we do not "
      "play: the rows drift from there"},
@@ -354,19 +348,21 @@ const FormatCase kCases[] = {
      "moves and its envelope's small ripple does not follow the reference's"},
     {"xm-quirks/Porta-LinkMem_old.xm", Expect::kMatches, ""},
     {"xm-quirks/Porta-Pickup.xm", Expect::kMatches, ""},
-    {"xm-quirks/PortaDelay.xm", Expect::kLeft, kXmRowDelays},
+    {"xm-quirks/PortaDelay.xm", Expect::kLeft,
+     "the left side alone follows the reference's (0.98), but the sum's loudness is its beating "
+     "against the right side's recording, which does not follow (0.52)"},
     {"xm-quirks/PortaJustStoppedNote.xm", Expect::kMatches, ""},
     {"xm-quirks/PortaResetDirection.xm", Expect::kMatches, ""},
-    {"xm-quirks/RetrigFade.xm", Expect::kLeft, kXmRetrigger},
-    {"xm-quirks/RetrigTick0.xm", Expect::kLeft, kXmRetrigger},
-    {"xm-quirks/SampleChange.xm", Expect::kLeft, kXmPortamento},
-    {"xm-quirks/SamplePortaInInstrument.xm", Expect::kLeft, kXmPortamento},
+    {"xm-quirks/RetrigFade.xm", Expect::kMatches, ""},
+    {"xm-quirks/RetrigTick0.xm", Expect::kMatches, ""},
+    {"xm-quirks/SampleChange.xm", Expect::kLeft, kXmFailedByTheReference},
+    {"xm-quirks/SamplePortaInInstrument.xm", Expect::kMatches, ""},
     {"xm-quirks/SetEnvPos.xm", Expect::kMatches, ""},
     {"xm-quirks/TonePortamentoMemory.xm", Expect::kMatches, ""},
-    {"xm-quirks/TremoloVibrato.xm", Expect::kLeft, kXmWaves},
+    {"xm-quirks/TremoloVibrato.xm", Expect::kMatches, ""},
     {"xm-quirks/TremoloWaveforms.xm", Expect::kMatches, ""},
-    {"xm-quirks/Tremor.xm", Expect::kLeft, kXmWaves},
-    {"xm-quirks/TremorInstr.xm", Expect::kLeft, kXmWaves},
+    {"xm-quirks/Tremor.xm", Expect::kMatches, ""},
+    {"xm-quirks/TremorInstr.xm", Expect::kMatches, ""},
     {"xm-quirks/TremorRecover.xm", Expect::kMatches, ""},
     {"xm-quirks/VibratoCombinations.xm", Expect::kLeft,
      "the pitch follows the reference's tick by tick, but the left side's tone is steady and the "
@@ -378,18 +374,18 @@ const FormatCase kCases[] = {
      "of the song differs"},
     {"xm-quirks/VolColDelay.xm", Expect::kMatches, ""},
     {"xm-quirks/delay1.xm", Expect::kMatches, ""},
-    {"xm-quirks/delay2.xm", Expect::kLeft, kXmRowDelays},
+    {"xm-quirks/delay2.xm", Expect::kMatches, ""},
     {"xm-quirks/delay3.xm", Expect::kMatches, ""},
     {"xm-quirks/delaycut.xm", Expect::kMatches, ""},
     {"xm-quirks/envretrig.xm", Expect::kMatches, ""},
-    {"xm-quirks/finetune.xm", Expect::kLeft, kXmPitch},
+    {"xm-quirks/finetune.xm", Expect::kMatches, ""},
     {"xm-quirks/key_off.xm", Expect::kMatches, ""},
-    {"xm-quirks/keyoff+instr.xm", Expect::kLeft, kXmKeyOff},
-    {"xm-quirks/lowest.xm", Expect::kLeft, kXmPitch},
+    {"xm-quirks/keyoff+instr.xm", Expect::kMatches, ""},
+    {"xm-quirks/lowest.xm", Expect::kLeft, kXmFailedByTheReference},
     {"xm-quirks/pathead.xm", Expect::kMatches, ""},
-    {"xm-quirks/porta-delay.xm", Expect::kLeft, kXmRowDelays},
+    {"xm-quirks/porta-delay.xm", Expect::kMatches, ""},
     {"xm-quirks/porta-offset.xm", Expect::kMatches, ""},
-    {"xm-quirks/retrig.xm", Expect::kLeft, kXmRetrigger},
+    {"xm-quirks/retrig.xm", Expect::kMatches, ""},
     {"s3m-quirks/AdlibZeroVolumeNote.s3m", Expect::kLeft, kAdlib},
     {"s3m-quirks/AmigaLimits.s3m", Expect::kMatches, ""},
     {"s3m-quirks/FreqLimits.s3m", Expect::kMatches, ""},

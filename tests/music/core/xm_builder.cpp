@@ -11,6 +11,11 @@ XmBuilder& XmBuilder::Title(const std::string& title) {
   return *this;
 }
 
+XmBuilder& XmBuilder::Tracker(const std::string& tracker) {
+  tracker_ = tracker;
+  return *this;
+}
+
 XmBuilder& XmBuilder::Channels(int count) {
   channels_ = count;
   return *this;
@@ -63,7 +68,7 @@ std::vector<uint8_t> XmBuilder::Build() const {
   AddText(bytes, "Extended Module: ", 17);
   AddText(bytes, title_, 20);
   bytes.push_back(0x1A);
-  AddText(bytes, "velquor tests", 20);
+  AddText(bytes, tracker_, 20);
   AddWord(bytes, 0x0104);
   AddLong(bytes, 276);
   AddWord(bytes, static_cast<int>(orders_.size()));
@@ -112,22 +117,27 @@ std::vector<uint8_t> XmBuilder::Build() const {
     if (!has_sample) continue;
     AddLong(bytes, 40);
     for (int note = 0; note < 96; ++note) bytes.push_back(0);
-    for (int point = 0; point < 12; ++point) {
-      const bool used = point < static_cast<int>(instrument.volume_envelope.size());
-      AddWord(bytes, used ? instrument.volume_envelope[point].tick : 0);
-      AddWord(bytes, used ? instrument.volume_envelope[point].value : 0);
-    }
-    for (int point = 0; point < 24; ++point) AddWord(bytes, 0);  // no panning envelope
+    const auto add_points = [&bytes](const std::vector<XmEnvelopePoint>& envelope) {
+      for (int point = 0; point < 12; ++point) {
+        const bool used = point < static_cast<int>(envelope.size());
+        AddWord(bytes, used ? envelope[point].tick : 0);
+        AddWord(bytes, used ? envelope[point].value : 0);
+      }
+    };
+    add_points(instrument.volume_envelope);
+    add_points(instrument.panning_envelope);
     bytes.push_back(static_cast<uint8_t>(instrument.volume_envelope.size()));
-    bytes.push_back(0);
-    bytes.push_back(static_cast<uint8_t>(instrument.sustain < 0 ? 0 : instrument.sustain));
-    bytes.push_back(0);
-    bytes.push_back(0);
-    for (int i = 0; i < 3; ++i) bytes.push_back(0);
-    const bool envelope = !instrument.volume_envelope.empty();
-    bytes.push_back(
-        static_cast<uint8_t>((envelope ? 1 : 0) | (envelope && instrument.sustain >= 0 ? 2 : 0)));
-    bytes.push_back(0);
+    bytes.push_back(static_cast<uint8_t>(instrument.panning_envelope.size()));
+    for (const int sustain : {instrument.sustain, instrument.panning_sustain}) {
+      bytes.push_back(static_cast<uint8_t>(sustain < 0 ? 0 : sustain));
+      bytes.push_back(0);  // no loop
+      bytes.push_back(0);
+    }
+    const auto flags = [](const std::vector<XmEnvelopePoint>& envelope, int sustain) {
+      return static_cast<uint8_t>(envelope.empty() ? 0 : 1 | (sustain >= 0 ? 2 : 0));
+    };
+    bytes.push_back(flags(instrument.volume_envelope, instrument.sustain));
+    bytes.push_back(flags(instrument.panning_envelope, instrument.panning_sustain));
     bytes.push_back(0);
     bytes.push_back(static_cast<uint8_t>(instrument.vibrato_sweep));
     bytes.push_back(static_cast<uint8_t>(instrument.vibrato_depth));

@@ -31,8 +31,10 @@ struct XmInstrument {
   int fine_tune = 0;
   int relative_note = 0;
   int panning = 128;
-  std::vector<XmEnvelopePoint> volume_envelope;  // empty: off
-  int sustain = -1;                              // a point, or -1 for none
+  std::vector<XmEnvelopePoint> volume_envelope;   // empty: off
+  int sustain = -1;                               // a point, or -1 for none
+  std::vector<XmEnvelopePoint> panning_envelope;  // 32 is the middle; empty: off
+  int panning_sustain = -1;
   int fadeout = 0;
   int vibrato_depth = 0;
   int vibrato_rate = 0;
@@ -50,6 +52,8 @@ struct XmCell {
 class XmBuilder {
  public:
   XmBuilder& Title(const std::string& title);
+  // The name of the tracker that saved the file ("velquor tests" unless said).
+  XmBuilder& Tracker(const std::string& tracker);
   XmBuilder& Channels(int count);
   XmBuilder& Speed(int speed);
   XmBuilder& Tempo(int tempo);
@@ -67,6 +71,7 @@ class XmBuilder {
     XmCell cell;
   };
   std::string title_;
+  std::string tracker_ = "velquor tests";
   int channels_ = 4;
   int speed_ = 6;
   int tempo_ = 125;
