@@ -4,6 +4,11 @@
 // the volume column holds slides, pitch slides, panning, tone portamento and vibrato besides a
 // volume, breaks name their row directly, and a note's loudness is its volume under the sample's
 // own volume, the channel's volume (Mxx, Nxy) and the song's global volume (0..128: Vxx, Wxy).
+// Pitch is a frequency here (impulse_pitch.h), which slides, tone portamento, vibrato and arpeggio
+// move; the period Scream Tracker's code keeps beside it is never heard.
+#include <algorithm>
+
+#include "impulse_pitch.h"
 #include "scream_letters.h"
 #include "sequencer.h"
 
@@ -26,6 +31,7 @@ constexpr int kPlaceLast = 192;
 constexpr int kPortamentoColumn = 193;
 constexpr int kVibratoColumn = 203;
 constexpr int kColumnEnd = 213;
+constexpr int kSampleVibratoScale = 64;
 // Tone portamento's speeds in the volume column.
 constexpr uint8_t kColumnPortamento[10] = {0, 1, 4, 8, 16, 32, 64, 96, 128, 255};
 
@@ -79,11 +85,23 @@ int SlideStep(uint8_t parameter, bool first_tick) {
   return low == 0 ? high : high == 0 ? -low : 0;
 }
 
+bool IsPortamento(uint8_t effect) {
+  return effect == kTonePortamento || effect == kPortamentoVolume;
+}
+
+bool IsVibrato(uint8_t effect) {
+  return effect == kVibrato || effect == kFineVibrato || effect == kVibratoVolume;
+}
+
 }  // namespace
 
 void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
   Cell cell = module_->CellAt(order_, row_, index);
+  const bool was_playing = voice.stream.running;
   Channel::Impulse& impulse = channel.impulse;
+  // The row's places are set from the channel's own, without the panbrello's last swing.
+  voice.pan = static_cast<uint16_t>(voice.pan - impulse.pan_offset);
+  impulse.pan_offset = 0;
   const int column = cell.volume - 1;
   cell.volume = column >= 0 && column <= 64 ? cell.volume : 0;
   impulse.column = column > 64 && column < kColumnEnd ? static_cast<uint8_t>(column) : 0;
@@ -120,14 +138,30 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
     case kPanning:
     case kPanbrello:
     case kMidiMacro:
+    case kSlideDown:
+    case kSlideUp:
+    case kVibrato:
+    case kFineVibrato:
+    case kArpeggio:
+    case kTremolo:
+    case kTremor:
+    case kRetrigger:
       cell.effect = 0;
       cell.parameter = 0;
+      break;
+    case kVibratoVolume:
+      cell.effect = kVolumeSlide;
       break;
     default:
       break;
   }
+  if (cell.effect == kSpecial) ImpulseSpecial(channel, voice, cell);
   channel.effect_memory = 0;
   ScreamRow(channel, voice, cell);
+  // A delayed note starts on its tick (ImpulsePitch).
+  const bool delayed =
+      cell.effect == kSpecial && (cell.parameter >> 4) == 0xD && (cell.parameter & 0x0F) != 0;
+  if (!delayed) ImpulseNote(channel, cell, IsPortamento(cell.effect) && was_playing);
 
   if (cell.sample != 0 && cell.note != 0 && cell.note != kNoteCut) {
     const Sample& sample = module_->samples[cell.sample - 1];
@@ -164,26 +198,202 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
   ImpulseSlides(channel, voice);
   // The row's volumes as they now stand.
   ScreamOutput(voice, channel.pitch, channel.volume);
+  ImpulsePitch(channel, voice);
+  ImpulseWaves(channel, voice);
   ImpulseVolume(channel, voice);
+}
+
+// Tremolo, tremor, retrigger and panbrello, on every tick (the row's first too), counting on
+// across rows: tremolo bends the volume by the wave times four times its depth, over 64; the
+// tremor sounds x ticks and is silent for y (x + 1 and y + 1 with old effects); a retrigger starts
+// the sample again every y ticks, changing the volume by x; the panbrello moves the place by the
+// wave times its depth, over 16 of the tracker's 64 places.
+void Sequencer::ImpulseWaves(Channel& channel, Voice& voice) {
+  Channel::Impulse& impulse = channel.impulse;
+  const int high = impulse.parameter >> 4;
+  const int low = impulse.parameter & 0x0F;
+  const bool old_effects = module_->rules.old_effects;
+  const int place = voice.pan - impulse.pan_offset;
+  impulse.pan_offset = 0;
+  switch (impulse.effect) {
+    case kTremolo:
+      channel.tremolo_position = static_cast<uint8_t>(channel.tremolo_position + 4 * high);
+      voice.volume = static_cast<uint8_t>(Clamp(
+          voice.volume +
+              ImpulseWave(channel.wave_control >> 4, channel.tremolo_position, impulse.random) *
+                  low / 16,
+          0, 64));
+      break;
+    case kTremor: {
+      const int on = old_effects ? high + 1 : high > 0 ? high : 1;
+      const int off = old_effects ? low + 1 : low > 0 ? low : 1;
+      if (channel.tremor_ticks >= on) voice.volume = 0;
+      channel.tremor_ticks = static_cast<uint8_t>((channel.tremor_ticks + 1) % (on + off));
+      break;
+    }
+    case kRetrigger:
+      if (low == 0) break;
+      if (channel.retrigger_ticks > 1) {
+        --channel.retrigger_ticks;
+      } else if (voice.stream.running && channel.has_sample) {
+        channel.retrigger_ticks = static_cast<uint8_t>(low);
+        channel.volume = Clamp(RetriggerVolume(channel.volume, high), 0, 64);
+        voice.volume = static_cast<uint8_t>(channel.volume);
+        StartSample(module_->samples[channel.sample - 1], channel.sample, voice);
+      }
+      break;
+    case kPanbrello: {
+      impulse.panbrello_position = static_cast<uint8_t>(impulse.panbrello_position + high);
+      const int moved =
+          ImpulseWave(impulse.panbrello_wave, impulse.panbrello_position, impulse.random) * low /
+          16 * (kPanRight / 64);
+      impulse.pan_offset = static_cast<int16_t>(Clamp(place + moved, kPanLeft, kPanRight) - place);
+      break;
+    }
+    default:
+      break;
+  }
+  voice.pan = static_cast<uint16_t>(place + impulse.pan_offset);
+}
+
+// The S-commands Impulse Tracker plays its own way, taken out of Scream Tracker's: S5x chooses
+// the panbrello's wave, S91 puts the channel in the middle (surround, heard here as the middle)
+// and SAx gives later offsets their high byte;
+// S6x adds x ticks to the row (every one on the row counts); of the row delays (SEx) the first one
+// counts, even SE0, which delays nothing; and a pattern loop (SBx) played out leaves the channel's
+// next loop starting on the row after it.
+void Sequencer::ImpulseSpecial(Channel& channel, Voice& voice, Cell& cell) {
+  const int value = cell.parameter & 0x0F;
+  switch (cell.parameter >> 4) {
+    case 0x5:
+      channel.impulse.panbrello_wave = static_cast<uint8_t>(value);
+      break;
+    case 0x9:
+      if (value == 1) voice.pan = kPanRight / 2;
+      break;
+    case 0xA:
+      channel.impulse.high_offset = static_cast<uint8_t>(value);
+      break;
+    case 0x6:
+      tick_delay_ += value;
+      break;
+    case 0xB:
+      PatternLoop(channel, value);
+      if (value != 0 && channel.loop_count == 0) channel.loop_row = static_cast<uint8_t>(row_ + 1);
+      break;
+    case 0xE:
+      if (delay_left_ == 0 && delay_rows_ == 0) delay_rows_ = value + 1;
+      break;
+    default:
+      return;
+  }
+  cell.effect = 0;
+}
+
+// A note the row (or a delay's tick) reads: the frequency tone portamento aims at, and where no
+// portamento slides to it, the frequency the note starts at.
+void Sequencer::ImpulseNote(Channel& channel, const Cell& cell, bool portamento) {
+  if (cell.note == 0 || cell.note >= kNoteOff || !channel.has_sample) return;
+  Channel::Impulse& impulse = channel.impulse;
+  impulse.target = ImpulseNoteFrequency(cell.note, channel.middle_c);
+  if (portamento) return;
+  impulse.frequency = impulse.target;
+  impulse.sample_vibrato_depth = 0;
+  impulse.sample_vibrato_position = 0;
+}
+
+// The pitch effects of this tick, on the note's frequency, and the frequency the voice plays:
+// fine slides once on the row's first tick (and on each repeat of a delayed row), slides, tone
+// portamento and the volume column's slides on the others, vibrato and arpeggio around it.
+void Sequencer::ImpulsePitch(Channel& channel, Voice& voice) {
+  Channel::Impulse& impulse = channel.impulse;
+  const bool linear = module_->rules.linear_frequencies;
+  const uint8_t effect = impulse.effect;
+  const uint8_t parameter = impulse.parameter;
+  const int high = parameter >> 4;
+  const int low = parameter & 0x0F;
+  const bool first_tick = tick_ == 0;
+  if (effect == kSpecial && high == 0xD && tick_ == low && low != 0) {
+    ImpulseNote(channel, channel.delayed,
+                IsPortamento(channel.delayed.effect) && voice.stream.running);
+  }
+  if (effect == kSlideDown || effect == kSlideUp) {
+    // Exx and Fxx slide by 4 * xx on each tick but the first; EFx and FFx by 4 * x and EEx and
+    // FEx by x, once, on it.
+    const int sign = effect == kSlideUp ? 1 : -1;
+    int units = 0;
+    if (high == 0xF) {
+      units = first_tick ? 4 * low : 0;
+    } else if (high == 0xE) {
+      units = first_tick ? low : 0;
+    } else if (!first_tick) {
+      units = 4 * parameter;
+    }
+    impulse.frequency = ImpulseSlide(impulse.frequency, sign * units, linear);
+  }
+  const int column = impulse.column;
+  if (!first_tick && column >= kPitchDown && column < kPlaceFirst) {
+    // The volume column's slides share Exx's and Fxx's memory, of four times their value.
+    int value = 4 * ((column - kPitchDown) % 10);
+    if (value == 0) value = impulse.memory[kSlideDown];
+    impulse.memory[kSlideDown] = static_cast<uint8_t>(value);
+    impulse.frequency =
+        ImpulseSlide(impulse.frequency, (column < kPitchUp ? -4 : 4) * value, linear);
+  }
+  if (!first_tick && IsPortamento(effect) && impulse.target != 0) {
+    const uint8_t speed =
+        effect == kTonePortamento
+            ? parameter
+            : impulse.memory[MemoryOf(kTonePortamento, module_->rules.own_portamento_memory)];
+    const bool up = impulse.frequency < impulse.target;
+    const int32_t slid = ImpulseSlide(impulse.frequency, (up ? 4 : -4) * speed, linear);
+    impulse.frequency = up == (slid < impulse.target) ? slid : impulse.target;
+  }
+  int32_t frequency = impulse.frequency;
+  const bool old_effects = module_->rules.old_effects;
+  if (IsVibrato(effect)) {
+    const uint8_t setting = effect == kVibratoVolume ? impulse.memory[kVibrato] : parameter;
+    channel.vibrato_position = static_cast<uint8_t>(channel.vibrato_position + 4 * (setting >> 4));
+    // H and K are four times as deep as U; old effects twice as deep again.
+    const int depth = (setting & 0x0F) * (effect == kFineVibrato ? 1 : 4);
+    const int bend = ImpulseWave(channel.wave_control, channel.vibrato_position, impulse.random) *
+                     depth / (old_effects ? 32 : 64);
+    frequency = ImpulseSlide(frequency, bend, linear);
+  } else if (effect == kArpeggio && tick_ % 3 != 0) {
+    frequency = ImpulseSlide(frequency, 64 * (tick_ % 3 == 1 ? high : low), true);
+  }
+  const Sample& sample = module_->samples[channel.sample > 0 ? channel.sample - 1 : 0];
+  if (sample.vibrato_speed != 0) {
+    // The sample's own vibrato reaches its depth by its rate, in 256ths a tick.
+    impulse.sample_vibrato_depth = static_cast<uint16_t>(
+        std::min(impulse.sample_vibrato_depth + sample.vibrato_rate, sample.vibrato_depth << 8));
+    impulse.sample_vibrato_position =
+        static_cast<uint8_t>(impulse.sample_vibrato_position + sample.vibrato_speed);
+    const int wave =
+        ImpulseWave(sample.vibrato_wave, impulse.sample_vibrato_position, impulse.random);
+    frequency = ImpulseSlide(
+        frequency, wave * (impulse.sample_vibrato_depth >> 8) / kSampleVibratoScale, linear);
+  }
+  voice.frequency = static_cast<uint32_t>(frequency) << 8;
 }
 
 void Sequencer::ImpulseTick(Channel& channel, Voice& voice) {
   Channel::Impulse& impulse = channel.impulse;
+  // Each repeat of a delayed row has a first tick of its own, which sets the global volume again.
+  if (tick_ == 0 && impulse.effect == kGlobalVolume && impulse.parameter <= 128) {
+    global_volume_ = impulse.parameter;
+  }
   const int column = impulse.column;
   if (column >= kVolumeUp && column < kPitchDown) {
     int value = (column - kVolumeUp) % 10;
     if (value == 0) value = impulse.column_memory;
     impulse.column_memory = static_cast<uint8_t>(value);
     channel.volume = Clamp(channel.volume + (column < kVolumeDown ? value : -value), 0, 64);
-  } else if (column >= kPitchDown && column < kPlaceFirst) {
-    // Slides by four times the value, sharing Exx's and Fxx's memory, in quarter steps.
-    int value = 4 * ((column - kPitchDown) % 10);
-    if (value == 0) value = impulse.memory[kSlideDown];
-    impulse.memory[kSlideDown] = static_cast<uint8_t>(value);
-    channel.pitch += (column < kPitchUp ? value : -value) * 4;
   }
   ImpulseSlides(channel, voice);
   ScreamTick(channel, voice);
+  ImpulsePitch(channel, voice);
+  ImpulseWaves(channel, voice);
   ImpulseVolume(channel, voice);
 }
 
@@ -217,12 +427,12 @@ void Sequencer::ImpulseSlides(Channel& channel, Voice& voice) {
   }
 }
 
-// The voice's loudness under every volume: ScreamOutput weighed the note's volume by the global
-// volume out of 64; it is out of 128 here.
+// The voice's loudness under the sample's and the channel's volumes (the song's global volume
+// comes last, over every channel at once).
 void Sequencer::ImpulseVolume(const Channel& channel, Voice& voice) const {
   const Channel::Impulse& impulse = channel.impulse;
   voice.volume = static_cast<uint8_t>(voice.volume * impulse.sample_volume *
-                                      impulse.channel_volume / (64 * 64 * 2));
+                                      impulse.channel_volume / (64 * 64));
 }
 
 }  // namespace velquor::music

@@ -36,6 +36,8 @@ constexpr uint32_t kMostFramesPerByte = 16;
 // Song flags.
 constexpr uint32_t kStereo = 0x01;
 constexpr uint32_t kInstrumentMode = 0x04;
+constexpr uint32_t kLinearSlides = 0x08;
+constexpr uint32_t kOldEffects = 0x10;
 constexpr uint32_t kCompatibleGxx = 0x20;
 // A channel's place at 100 is "surround", heard here in the middle; 128 and up mutes it.
 constexpr uint8_t kSurround = 100;
@@ -124,6 +126,10 @@ bool ReadSampleHeader(const uint8_t* data, size_t size, size_t at, Sample& sampl
   sample.sets_panning = (h[0x2F] & kSetsPanning) != 0;
   const uint32_t speed = Long(h + 0x3C);
   sample.middle_c = speed == 0 ? 8363 : speed;
+  sample.vibrato_speed = h[0x4C] > 64 ? 64 : h[0x4C];
+  sample.vibrato_depth = h[0x4D] > 64 ? 64 : h[0x4D];
+  sample.vibrato_rate = h[0x4E];
+  sample.vibrato_wave = h[0x4F] & 3;
   ReadLoop(h, sample, source);
   return true;
 }
@@ -264,7 +270,7 @@ struct Loader {
   SampleSource sources[kMaxSamples];
   size_t pattern_at[kMaxPatterns] = {};
 
-  // The channel count: one past the last channel any pattern names that is not muted.
+  // The channel count: one past the last channel any pattern names.
   LoadError ScanPatterns() {
     PatternReader reader;
     int channels = 1;
@@ -273,7 +279,7 @@ struct Loader {
       parsed.rows_of_pattern[p] = static_cast<uint16_t>(reader.rows());
       if (reader.rows() > parsed.pattern_rows) parsed.pattern_rows = reader.rows();
       reader.Read([&](int, int channel, const PatternReader::Fields&) {
-        if (channel < kMaxChannels && !muted[channel] && channel + 1 > channels) {
+        if (channel < kMaxChannels && channel + 1 > channels) {
           channels = channel + 1;
         }
       });
@@ -316,10 +322,12 @@ struct Loader {
       uint8_t* to = parsed.patterns.get() + static_cast<size_t>(p) * pattern_bytes;
       int last_instrument[kFileChannels] = {};
       reader.Read([&](int row, int channel, const PatternReader::Fields& fields) {
-        if (channel >= parsed.channel_count || muted[channel]) return;
-        PutCell(
-            fields, &last_instrument[channel],
-            to + (static_cast<size_t>(row) * parsed.channel_count + channel) * kUnpackedCellBytes);
+        if (channel >= parsed.channel_count) return;
+        uint8_t* cell =
+            to + (static_cast<size_t>(row) * parsed.channel_count + channel) * kUnpackedCellBytes;
+        PutCell(fields, &last_instrument[channel], cell);
+        // A muted channel sounds no note, but its effects steer the song as any channel's do.
+        if (muted[channel]) cell[0] = cell[1] = cell[2] = 0;
       });
     }
   }
@@ -348,11 +356,14 @@ struct Loader {
     rules.skip_order = kSkipMarker;
     const uint32_t flags = Word(data + 0x2C);
     rules.own_portamento_memory = (flags & kCompatibleGxx) != 0;
+    rules.linear_frequencies = (flags & kLinearSlides) != 0;
+    rules.old_effects = (flags & kOldEffects) != 0;
     instrument_mode = (flags & kInstrumentMode) != 0;
     // 0..128, as the tracker counts it.
     rules.global_volume = data[0x30] > 128 ? 128 : data[0x30];
     if (data[0x32] != 0) rules.initial_speed = data[0x32];
-    if (data[0x33] >= 32) rules.initial_tempo = data[0x33];
+    // The tracker's tempo goes down to 31, one lower than the others'.
+    if (data[0x33] >= 31) rules.initial_tempo = data[0x33];
     for (int c = 0; c < kMaxChannels; ++c) {
       const uint8_t pan = data[0x40 + c];
       muted[c] = (pan & kChannelMuted) != 0;

@@ -254,9 +254,10 @@ void Mixer::PrepareVoice(Voice& voice, int headroom_shift, const Rules& rules) {
   const int loudness = voice.volume * amplify_;
   const int32_t left = (loudness * left_side / 100) >> headroom_shift;
   const int32_t right = (loudness * right_side / 100) >> headroom_shift;
-  voice.step = rules.effects == EffectSet::kFastTracker
-                   ? (uint64_t{voice.frequency} << 24) / kSampleRate
-                   : StepForPeriod(voice.period, rules);
+  const bool tuned_by_frequency =
+      rules.effects == EffectSet::kFastTracker || rules.effects == EffectSet::kImpulseTracker;
+  voice.step = tuned_by_frequency ? (uint64_t{voice.frequency} << 24) / kSampleRate
+                                  : StepForPeriod(voice.period, rules);
   if (voice.restarted) {
     voice.restarted = false;
     if (ramping_) {

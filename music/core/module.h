@@ -42,6 +42,12 @@ struct Sample {
   // set the channel's place (`panning`) whenever they start.
   uint8_t global_volume = 64;
   bool sets_panning = false;
+  // Impulse Tracker's samples bend their notes' pitch by a vibrato of their own: how fast it
+  // moves (0: not at all), how deep it reaches, how fast it gets there, and its wave.
+  uint8_t vibrato_speed = 0;
+  uint8_t vibrato_depth = 0;
+  uint8_t vibrato_rate = 0;
+  uint8_t vibrato_wave = 0;
 };
 
 // A curve over ticks that an instrument's notes follow (volume, or panning around the middle):
@@ -107,8 +113,12 @@ struct Rules {
   uint8_t initial_speed = 6;
   uint8_t initial_tempo = 125;
   uint8_t global_volume = 64;  // 0..64 at the start (0..128 in Impulse Tracker's songs)
-  // FastTracker 2's pitch: linear (64 steps a semitone) or Amiga periods (four times finer).
+  // FastTracker 2's pitch: linear (64 steps a semitone) or Amiga periods (four times finer);
+  // Impulse Tracker's slides: in 768ths of an octave, or in Scream Tracker's periods.
   bool linear_frequencies = false;
+  // Impulse Tracker's "old effects", for songs written as Scream Tracker played them: vibrato
+  // twice as deep and on a row's first tick too.
+  bool old_effects = false;
   // A pattern loop's jump leaves its row as the row a break or the pattern's end goes on to, as
   // FastTracker 2 kept one break row for both.
   bool loop_row_carries = false;

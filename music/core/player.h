@@ -22,7 +22,9 @@ enum PlayFlag : uint32_t {
 
 // What one channel sounds like right now, as the sound chip has it: for tests and displays.
 struct ChannelState {
-  int period = 0;         // the period the chip plays at (0: held still)
+  int period = 0;  // the period the chip plays at (0: held still)
+  // Frames a second in 256ths, for the formats tuned in frequencies rather than periods.
+  uint32_t frequency = 0;
   int volume = 0;         // 0..64
   int sample = 0;         // the sample (1..31) whose bytes are playing, 0 when silent
   uint32_t position = 0;  // bytes into that sample

@@ -10,6 +10,7 @@ ChannelState Player::Channel(int channel) const {
   const Voice& voice = state_->voices[channel];
   ChannelState result;
   result.period = voice.period;
+  result.frequency = voice.frequency;
   result.volume = voice.volume;
   const SampleStream& stream = voice.stream;
   if (stream.running && stream.playing.Audible() && stream.playing.sample != 0) {

@@ -172,7 +172,10 @@ void Sequencer::ScreamTrigger(Channel& channel, Voice& voice, const Cell& cell) 
         if (channel.parameter() != 0) channel.offset_memory = channel.parameter();
         channel.note_offset = channel.offset_memory;
       }
-      if (channel.note_offset != 0) StartAt(sample, uint32_t{channel.note_offset} << 8, voice);
+      // Impulse Tracker's SAx gives the offset a high byte.
+      const uint32_t offset =
+          (uint32_t{channel.impulse.high_offset} << 16) | (uint32_t{channel.note_offset} << 8);
+      if (channel.note_offset != 0) StartAt(sample, offset, voice);
       channel.pitch = period;
       if ((channel.wave_control & 0x04) == 0) channel.vibrato_position = 0;
       if ((channel.wave_control & 0x40) == 0) channel.tremolo_position = 0;
@@ -329,14 +332,15 @@ void Sequencer::ScreamTick(Channel& channel, Voice& voice) {
   ScreamOutput(voice, pitch, volume);
 }
 
+// The note's own volume: the song's global volume weighs it once every channel has played its
+// tick (WeighByGlobalVolume).
 void Sequencer::ScreamOutput(Voice& voice, int pitch, int volume) const {
+  voice.volume = static_cast<uint8_t>(Clamp(volume, 0, 64));
   if (pitch <= 0) {
     if (voice.stream.running) voice.Stop();
     return;
   }
-  pitch = Clamp(pitch, kLowestPeriod, kHighestPeriod);
-  voice.period = static_cast<uint16_t>(pitch);
-  voice.volume = static_cast<uint8_t>(Clamp(volume, 0, 64) * global_volume_ / 64);
+  voice.period = static_cast<uint16_t>(Clamp(pitch, kLowestPeriod, kHighestPeriod));
 }
 
 }  // namespace velquor::music

@@ -98,7 +98,7 @@ void Sequencer::JumpTo(Position position) {
   tick_ = speed_ - 1;
   break_row_ = 0;
   position_jump_ = jump_to_order_ = loop_jump_ = false;
-  delay_rows_ = delay_left_ = 0;
+  delay_rows_ = delay_left_ = tick_delay_ = 0;
   pending_tempo_ = 0;
   ForgetPlayedRows();
 }
@@ -117,7 +117,7 @@ bool Sequencer::RowPlayed(int order, int row) const {
 
 TickEvent Sequencer::Tick(Voice* voices) {
   TickEvent event;
-  const bool row_tick = tick_ + 1 >= speed_;
+  const bool row_tick = tick_ + 1 >= speed_ + tick_delay_;
   if (row_tick && delay_left_ == 0 && (wrapped_ || RowPlayed(order_, row_))) {
     event.song_end = true;
     return event;
@@ -129,6 +129,7 @@ TickEvent Sequencer::Tick(Voice* voices) {
   ++tick_;
   if (!row_tick) {
     for (int i = 0; i < module_->channel_count; ++i) ChannelTick(i, voices);
+    WeighByGlobalVolume(voices);
     if (position_jump_) NextPosition();
     return event;
   }
@@ -136,6 +137,7 @@ TickEvent Sequencer::Tick(Voice* voices) {
   tick_ = 0;
   if (delay_left_ == 0) {
     event.new_row = true;
+    tick_delay_ = 0;
     played_ = Position{order_, row_};
     played_rows_[order_][row_ / 64] |= uint64_t{1} << (row_ % 64);
     if (play_log_length_ < static_cast<int>(sizeof(play_log_) / sizeof(play_log_[0]))) {
@@ -165,6 +167,7 @@ TickEvent Sequencer::Tick(Voice* voices) {
   } else {
     for (int i = 0; i < module_->channel_count; ++i) ChannelTick(i, voices);
   }
+  WeighByGlobalVolume(voices);
 
   ++row_;
   if (delay_rows_ != 0) {
@@ -180,6 +183,20 @@ TickEvent Sequencer::Tick(Voice* voices) {
   }
   if (row_ >= module_->RowsAt(order_) || position_jump_) NextPosition();
   return event;
+}
+
+// Scream Tracker's and Impulse Tracker's channels leave the note's own volume in their voices;
+// the song's global volume weighs them all once every channel's effects have run, so that a
+// change reaches the channels left of it on the same tick. FastTracker 2 weighed each channel as
+// it read it, and its channels to the left keep the old global volume for the rest of the row's
+// first tick, as its songs expect (fast_effects.cpp).
+void Sequencer::WeighByGlobalVolume(Voice* voices) const {
+  const EffectSet effects = module_->rules.effects;
+  if (effects != EffectSet::kScreamTracker && effects != EffectSet::kImpulseTracker) return;
+  const int full = effects == EffectSet::kImpulseTracker ? 128 : 64;
+  for (int i = 0; i < module_->channel_count; ++i) {
+    voices[i].volume = static_cast<uint8_t>(voices[i].volume * global_volume_ / full);
+  }
 }
 
 void Sequencer::NextPosition() {

@@ -142,6 +142,16 @@ class Sequencer {
       uint8_t column_memory = 0;
       uint8_t channel_volume = 64;
       uint8_t sample_volume = 64;
+      // The note's frequency as slides leave it, and where tone portamento takes it.
+      int32_t frequency = 0;
+      int32_t target = 0;
+      uint32_t random = 1;  // the random wave's
+      uint8_t panbrello_position = 0;
+      uint8_t panbrello_wave = 0;
+      int16_t pan_offset = 0;             // how far the panbrello moved the voice from its place
+      uint16_t sample_vibrato_depth = 0;  // grows by the sample's rate to its depth, 256ths
+      uint8_t sample_vibrato_position = 0;
+      uint8_t high_offset = 0;  // SAx: the offset's high byte, in 65536 frames
     } impulse;
 
     uint8_t effect() const { return (command >> 8) & 0xF; }
@@ -172,6 +182,10 @@ class Sequencer {
   void ImpulseTick(Channel& channel, Voice& voice);
   void ImpulseSlides(Channel& channel, Voice& voice);
   void ImpulseVolume(const Channel& channel, Voice& voice) const;
+  void ImpulseSpecial(Channel& channel, Voice& voice, Cell& cell);
+  void ImpulseWaves(Channel& channel, Voice& voice);
+  void ImpulseNote(Channel& channel, const Cell& cell, bool portamento);
+  void ImpulsePitch(Channel& channel, Voice& voice);
   void FastRow(Channel& channel, Voice& voice, int index);
   void FastNote(Channel& channel, Voice& voice, const Cell& cell);
   void FastTrigger(Channel& channel, Voice& voice, int note);
@@ -183,6 +197,7 @@ class Sequencer {
   void FastTick(Channel& channel, Voice& voice);
   void FastOutput(Channel& channel, Voice& voice, int32_t pitch);
   void ChannelTick(int index, Voice* voices);
+  void WeighByGlobalVolume(Voice* voices) const;
   int FirstPlayedOrderFrom(int order) const;
   void SampleOffset(Channel& channel);
   // The PC trackers' offset: the note just started jumps 256 frames per unit of the parameter
@@ -211,6 +226,7 @@ class Sequencer {
   bool loop_jump_ = false;  // E6x: back to break_row_ in this pattern
   int delay_rows_ = 0;      // EEx asked for, taken at the end of the row tick
   int delay_left_ = 0;      // repeats of the current row still to play
+  int tick_delay_ = 0;      // S6x: ticks the current row lasts beyond the speed, each repeat
   bool wrapped_ = false;    // the song went past its last order
   bool stop_on_jump_ = false;
   bool stop_pending_ = false;

@@ -12,6 +12,7 @@ set(VELQUOR_REPLAYER_SOURCES
   ${velquor_core_dir}/fast_effects.cpp
   ${velquor_core_dir}/fast_pitch.cpp
   ${velquor_core_dir}/impulse_effects.cpp
+  ${velquor_core_dir}/impulse_pitch.cpp
   ${velquor_core_dir}/mixer.cpp
   ${velquor_core_dir}/period_table.cpp
   ${velquor_core_dir}/song_length.cpp

@@ -33,21 +33,25 @@
  *   Scream Tracker twin; E6x pattern loops, E3x, E5x and EFx are not played. Titles have up to 20
  *   characters.
  * - Impulse Tracker modules ("IMPM" at the start): up to 32 channels (cells of channels past the
- *   32nd, and of muted ones, are dropped), placed and given a volume as the header says; patterns
- *   of 1 to 256 rows; the header's speed, tempo and global volume (0..128); 8- and 16-bit
- *   samples, signed or unsigned, plain or compressed (both versions of the tracker's scheme),
- *   stereo ones mixed to mono, with a global volume, a default place and a loop or sustain loop,
- *   forward or ping-pong; in instrument mode, each note takes the sample and note its
- *   instrument's keyboard names. The effects are Scream Tracker's letters with IT's differences:
- *   each effect's own memory (G shares E's and F's unless the song asks for compatible Gxx),
- *   Cxx naming its row directly, M and N (channel volume), P (panning slide), V and W (global
- *   volume), X (place, 0 to 255), T0x and T1x (tempo slides), and the volume column's volumes,
- *   places, slides, pitch slides, tone portamento and vibrato. Not played yet: instruments'
- *   envelopes, fadeout, new-note actions and duplicate checks, random variations and pitch-pan
- *   separation; samples' own vibrato; linear slides (pitch slides move in Amiga steps); resonant
- *   filters and Zxx macros; panbrello; S6x, S7x, S9x and SAx. A released key (note off or note
- *   fade) cuts the note, and a sample with both loops plays its sustain loop. Titles have up to
- *   26 characters.
+ *   32nd are dropped; muted ones sound no note but keep their effects), placed and given a volume
+ *   as the header says; patterns of 1 to 256 rows; the header's speed, tempo (31 and up) and global
+ *   volume (0..128); 8- and 16-bit samples, signed or unsigned, plain or compressed (both versions
+ *   of the tracker's scheme), stereo ones mixed to mono, with a global volume, a default place and
+ *   a loop or sustain loop, forward or ping-pong; in instrument mode, each note takes the sample
+ *   and note its instrument's keyboard names. The effects are Scream Tracker's letters with IT's
+ *   differences: each effect's own memory (G shares E's and F's unless the song asks for compatible
+ *   Gxx), Cxx naming its row directly, M and N (channel volume), P (panning slide), V and W (global
+ *   volume, weighing every channel once the tick's effects have run), X (place, 0 to 255), T0x and
+ *   T1x (tempo slides), and the volume column's volumes, places, slides, pitch slides, tone
+ *   portamento and vibrato. Pitch is a frequency, slid linearly or in Amiga steps as the song's
+ *   flag says; vibrato, tremolo, tremor, retrigger and panbrello (Y, waves by S3x, S4x, S5x) act on
+ *   every tick as IT's did, twice as deep or one tick longer with the old-effects flag; S6x tick
+ *   delays add up, the first SEx on a row counts, a finished SBx loop starts the next one after it,
+ *   SAx gives offsets their high byte, S91 (surround) plays in the middle, and samples vibrate of
+ *   their own. Not played yet: instruments' envelopes, fadeout, new-note actions and duplicate
+ *   checks, random variations and pitch-pan separation; resonant filters and Zxx macros; S7x. A
+ *   released key (note off or note fade) cuts the note, and a sample with both loops plays its
+ *   sustain loop. Titles have up to 26 characters.
  * Every format is played by the same sequencer and mixer, resampled with linear interpolation
  * (as Scream Tracker sounded through a Gravis Ultrasound; its Sound Blaster driver did not
  * interpolate, but the smoother sound is what most of its music was heard with). This header is

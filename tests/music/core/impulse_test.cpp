@@ -62,14 +62,21 @@ TEST(Impulse, MonoSongsPlayEveryChannelInTheMiddle) {
   EXPECT_EQ(module.panning[0], kPanRight / 2);
 }
 
-TEST(Impulse, MutedChannelsAreDropped) {
+// A muted channel plays no note, but its effects steer the song: the tracker kept reading them.
+TEST(Impulse, MutedChannelsKeepOnlyTheirEffects) {
   const Module module = Load(ItBuilder()
                                  .Channel(1, 128 + 32, 64)
                                  .Sample(1, kLooped)
                                  .Note(0, 0, 0, ItCell{kItC5, 1})
-                                 .Note(0, 0, 1, ItCell{kItC5, 1})
+                                 .Note(0, 0, 1, ItCell{kItC5, 1, 32, 'A', 3})
                                  .Build());
-  EXPECT_EQ(module.channel_count, 1);
+  EXPECT_EQ(module.channel_count, 2);
+  const Cell cell = module.CellAt(0, 0, 1);
+  EXPECT_EQ(cell.note, 0);
+  EXPECT_EQ(cell.sample, 0);
+  EXPECT_EQ(cell.volume, 0);
+  EXPECT_EQ(cell.effect, 1);
+  EXPECT_EQ(cell.parameter, 3);
 }
 
 // Each cell stores a mask, or reuses its channel's last one; the mask's high bits take the

@@ -283,6 +283,9 @@ std::vector<uint8_t> ItBuilder::Build() const {
     PutLong(bytes, h + 0x40, sample.sustain_start);
     PutLong(bytes, h + 0x44, sample.sustain_end);
     PutLong(bytes, h + 0x48, static_cast<int>(bytes.size()));
+    const int vibrato[4] = {sample.vibrato_speed, sample.vibrato_depth, sample.vibrato_rate,
+                            sample.vibrato_wave};
+    for (int b = 0; b < 4; ++b) bytes[h + 0x4C + b] = static_cast<uint8_t>(vibrato[b]);
     const std::vector<uint8_t> data = SampleBytes(i + 1);
     bytes.insert(bytes.end(), data.begin(), data.end());
   }

@@ -38,6 +38,11 @@ struct ItSample {
   bool is_signed = true;
   bool stereo = false;
   ItPacking packing = ItPacking::kPlain;
+  // The sample's own vibrato: speed, depth, rate (how fast the depth is reached) and wave.
+  int vibrato_speed = 0;
+  int vibrato_depth = 0;
+  int vibrato_rate = 0;
+  int vibrato_wave = 0;
 };
 
 // An instrument: every key plays `sample`, `transpose` semitones away.
