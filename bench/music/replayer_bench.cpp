@@ -4,7 +4,8 @@
 // second of CPU time, and our speed divided by each peer's and by the faster one's: for each song
 // (RenderMinute/...) and for all the songs of a format together (RenderFormat/mod, /s3m, /xm, /it:
 // the time each engine takes for all of them). The target is a ratio of at least 2 against
-// libxmp on each format.
+// libxmp on each format. RenderMinute/built_busy_it_filtered weighs resonant filters on every
+// voice against the same song unfiltered.
 #include <benchmark/benchmark.h>
 #include <xmp.h>
 
@@ -97,16 +98,24 @@ std::vector<uint8_t> BusyModule() {
 
 // Eight channels of two patterns, every cell busy: notes two octaves round `middle`, the two
 // samples in turn, a volume, and vibrato, arpeggio or a volume slide, in the letters Scream
-// Tracker and Impulse Tracker share (their cells list the same fields in the same order).
+// Tracker and Impulse Tracker share (their cells list the same fields in the same order). With a
+// `first_macro` of 0..127, the song's first row sets every channel's filter cutoff to it (Zxx)
+// instead, and the filter stays on from there.
 template <typename Cell, typename Builder>
-std::vector<uint8_t> BusyLetterPatterns(Builder& builder, int middle) {
+std::vector<uint8_t> BusyLetterPatterns(Builder& builder, int middle, int first_macro = -1) {
   for (int pattern = 0; pattern < 2; ++pattern) {
     for (int row = 0; row < 64; ++row) {
       for (int channel = 0; channel < 8; ++channel) {
-        const char effect = (row + channel) % 4 == 0 ? 'H' : (row % 3 == 0 ? 'J' : 'D');
+        const bool macro = first_macro >= 0 && pattern == 0 && row == 0;
+        const char effect = macro                      ? 'Z'
+                            : (row + channel) % 4 == 0 ? 'H'
+                                                       : (row % 3 == 0 ? 'J' : 'D');
         builder.Note(pattern, row, channel,
                      Cell{middle + (row * 3 + channel + pattern) % 24 - 12, 1 + (channel & 1),
-                          48 + channel, effect, effect == 'J' ? 0x37 : 0x21});
+                          48 + channel, effect,
+                          macro           ? first_macro
+                          : effect == 'J' ? 0x37
+                                          : 0x21});
       }
     }
   }
@@ -123,8 +132,9 @@ std::vector<uint8_t> BusyScreamModule() {
   return BusyLetterPatterns<S3mCell>(builder, kS3mC4);
 }
 
-// And in Impulse Tracker's, its samples compressed as the tracker saves them.
-std::vector<uint8_t> BusyImpulseModule() {
+// And in Impulse Tracker's, its samples compressed as the tracker saves them; with a
+// `first_macro`, every voice filtered.
+std::vector<uint8_t> BusyImpulseModule(int first_macro = -1) {
   ItBuilder builder;
   builder.Orders({0, 1, 0, 1});
   builder.Sample(
@@ -132,7 +142,7 @@ std::vector<uint8_t> BusyImpulseModule() {
       ItSample{
           .length = 8000, .loop_start = 2000, .loop_end = 8000, .packing = ItPacking::kCompressed});
   builder.Sample(2, ItSample{.length = 3000, .volume = 50, .sixteen_bit = true});
-  return BusyLetterPatterns<ItCell>(builder, kItC5);
+  return BusyLetterPatterns<ItCell>(builder, kItC5, first_macro);
 }
 
 // The same in FastTracker 2's format: instruments with an envelope and a vibrato, 16-bit and
@@ -243,6 +253,9 @@ void RegisterAll() {
     }
     Register(std::string("RenderFormat/") + format.name, std::move(songs));
   }
+  // What a filtered voice costs: the busy IT song with all eight voices filtered (cutoff 64),
+  // beside RenderMinute/built_busy_it.
+  Register("RenderMinute/built_busy_it_filtered", {BusyImpulseModule(0x40)});
 }
 
 }  // namespace

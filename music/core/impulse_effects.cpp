@@ -157,11 +157,13 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
   }
   if (cell.effect == kSpecial) ImpulseSpecial(channel, voice, cell);
   channel.effect_memory = 0;
+  const uint8_t previous_sample = channel.sample;
   ScreamRow(channel, voice, cell);
   // A delayed note starts on its tick (ImpulsePitch).
   const bool delayed =
       cell.effect == kSpecial && (cell.parameter >> 4) == 0xD && (cell.parameter & 0x0F) != 0;
   if (!delayed) ImpulseNote(channel, cell, IsPortamento(cell.effect) && was_playing);
+  ImpulseFilter(channel, voice, cell, previous_sample);
 
   if (cell.sample != 0 && cell.note != 0 && cell.note != kNoteCut) {
     const Sample& sample = module_->samples[cell.sample - 1];

@@ -3,7 +3,8 @@
 // its orders (with the "+++" entries the song passes over and the "---" that ends it), its samples
 // (8- or 16-bit, signed or not, stereo mixed down to one channel, plain or compressed, a loop or a
 // sustain loop, forwards or ping-pong) widened to 16 bits, and its packed patterns unpacked into
-// cells. In instrument mode each note is sent through its instrument's keyboard table here, so
+// cells, with the MIDI macros the song embeds (or the tracker's defaults) for its filter. In
+// instrument mode each note is sent through its instrument's keyboard table here, so
 // that the cells name the sample and the note the tracker would have played.
 //
 // Nothing in the file is trusted: every offset and count is checked against the file, a header
@@ -23,6 +24,7 @@ constexpr size_t kHeaderBytes = 0xC0;
 constexpr size_t kSampleHeaderBytes = 0x50;
 constexpr size_t kKeyboardAt = 0x40;  // in an instrument, in both its old and new layouts
 constexpr size_t kKeyboardBytes = 240;
+constexpr size_t kFilterAt = 0x3A;  // in an instrument: cutoff, then resonance
 constexpr size_t kPatternHeaderBytes = 8;
 constexpr int kFileChannels = 64;
 constexpr int kNotes = 120;
@@ -39,6 +41,11 @@ constexpr uint32_t kInstrumentMode = 0x04;
 constexpr uint32_t kLinearSlides = 0x08;
 constexpr uint32_t kOldEffects = 0x10;
 constexpr uint32_t kCompatibleGxx = 0x20;
+// Special flags: what follows the offsets.
+constexpr uint32_t kEditHistory = 0x02;
+constexpr uint32_t kEmbeddedMacros = 0x08;
+// Before the embedded macros' SFx and Zxx texts, those for the song's start, notes and programs.
+constexpr size_t kOtherMacrosBytes = 9 * kMacroChars;
 // A channel's place at 100 is "surround", heard here in the middle; 128 and up mutes it.
 constexpr uint8_t kSurround = 100;
 constexpr uint8_t kChannelMuted = 0x80;
@@ -63,6 +70,23 @@ constexpr uint8_t kSetsPanning = 0x80;
 uint8_t NoteOf(uint8_t stored) {
   if (stored >= kNotes) return kNoteCut;
   return static_cast<uint8_t>(stored > 12 ? stored - 11 : 1);
+}
+
+char HexDigit(int value) {
+  return static_cast<char>(value < 10 ? '0' + value : 'A' + value - 10);
+}
+
+// The tracker's macros unless a song brings its own: SF0 sets the cutoff to Zxx's parameter,
+// Z80..Z8F the resonance in steps of 8.
+void DefaultMacros(MidiMacros& macros) {
+  std::memset(&macros, 0, sizeof macros);
+  std::memcpy(macros.parametered[0], "F0F000z", 7);
+  for (int i = 0; i < 16; ++i) {
+    char* text = macros.fixed[i];
+    std::memcpy(text, "F0F001", 6);
+    text[6] = HexDigit(i >> 1);
+    text[7] = HexDigit((i & 1) * 8);
+  }
 }
 
 // Where a sample's frames are in the file and how they are stored.
@@ -332,13 +356,18 @@ struct Loader {
     }
   }
 
-  // Reads each instrument's keyboard; false when one lies outside the file.
+  // Reads each instrument's keyboard and filter settings (zeros, which set nothing, in the old
+  // layout); false when one lies outside the file or there is no memory for them.
   bool ReadInstruments(const uint8_t* pointers) {
     keyboards.reset(new (std::nothrow) Keyboard[instrument_count + 1]);
-    if (!keyboards) return false;
+    parsed.instruments.reset(new (std::nothrow) Instrument[instrument_count + 1]);
+    if (!keyboards || !parsed.instruments) return false;
+    parsed.instrument_count = instrument_count;
     for (int i = 0; i < instrument_count; ++i) {
       const size_t at = Long(pointers + 4 * i);
       if (!Holds(size, at, kKeyboardAt + kKeyboardBytes)) return false;
+      parsed.instruments[i].filter_cutoff = data[at + kFilterAt];
+      parsed.instruments[i].filter_resonance = data[at + kFilterAt + 1];
       const uint8_t* keys = data + at + kKeyboardAt;
       for (int note = 0; note < kNotes; ++note) {
         keyboards[i].note[note] = keys[2 * note];
@@ -373,6 +402,26 @@ struct Loader {
     }
   }
 
+  // The song's own macros, after the edit history that may stand between them and the
+  // offsets at `at`; the tracker's defaults if it brings none or the file ends first. False
+  // when there is no memory for them.
+  bool ReadMacros(size_t at) {
+    parsed.macros.reset(new (std::nothrow) MidiMacros);
+    if (!parsed.macros) return false;
+    DefaultMacros(*parsed.macros);
+    const uint32_t special = Word(data + 0x2E);
+    if ((special & kEditHistory) != 0 && Holds(size, at, 2)) at += 2 + 8 * size_t{Word(data + at)};
+    if ((special & kEmbeddedMacros) == 0 ||
+        !Holds(size, at, kOtherMacrosBytes + sizeof(MidiMacros))) {
+      return true;
+    }
+    std::memcpy(parsed.macros.get(), data + at + kOtherMacrosBytes, sizeof(MidiMacros));
+    // Each text ends within its room, whatever the file holds.
+    for (char(&text)[kMacroChars] : parsed.macros->parametered) text[kMacroChars - 1] = 0;
+    for (char(&text)[kMacroChars] : parsed.macros->fixed) text[kMacroChars - 1] = 0;
+    return true;
+  }
+
   LoadError Read() {
     if (size < kHeaderBytes) return LoadError::kTruncated;
     const size_t order_entries = Word(data + 0x20);
@@ -384,6 +433,9 @@ struct Loader {
       return LoadError::kTruncated;
     }
     ReadHeader();
+    if (!ReadMacros(pointers_at + 4 * (instruments + samples + patterns))) {
+      return LoadError::kOutOfMemory;
+    }
 
     if (!ReadOrderList(data + kHeaderBytes, order_entries, parsed)) return LoadError::kTruncated;
 

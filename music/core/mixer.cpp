@@ -124,10 +124,40 @@ int MixFourAtATime(const int16_t* data, uint64_t& position, uint64_t step, int l
 }
 #endif
 
+// Mixes `frames` frames through a filter, one at a time: each frame's filtered value depends on
+// the frames before it. Silence is filtered too, so that the filter rings on as the tracker's did.
+void MixFiltered(const int16_t* data, uint64_t& position, uint64_t step, Gains& gains,
+                 ResonantFilter& filter, int32_t* mix, int frames) {
+  // Local copies, kept in registers: writes through `mix` could otherwise alias them.
+  ResonantFilter local = filter;
+  Gains weights = gains;
+  uint64_t at = position;
+  for (int i = 0; i < frames; ++i) {
+    const uint32_t index = static_cast<uint32_t>(at >> 32);
+    const int value =
+        local.Next(Interpolate(data[index], data[index + 1], static_cast<uint32_t>(at) >> 24));
+    mix[2 * i] += (value * (weights.left >> 16)) >> kStreamShift;
+    mix[2 * i + 1] += (value * (weights.right >> 16)) >> kStreamShift;
+    if (weights.ramp_frames > 0) {
+      weights.left += weights.left_step;
+      weights.right += weights.right_step;
+      if (--weights.ramp_frames == 0) weights.Pass(0);
+    }
+    at += step;
+  }
+  filter = local;
+  gains = weights;
+  position = at;
+}
+
 // Mixes `frames` frames reading bytes `data[index]` and `data[index + 1]`, which the caller has
 // checked lie inside the playing block for all of them.
-void MixRun(const int16_t* data, uint64_t& position, uint64_t step, Gains& gains, int32_t* mix,
-            int frames) {
+void MixRun(const int16_t* data, uint64_t& position, uint64_t step, Gains& gains,
+            ResonantFilter& filter, int32_t* mix, int frames) {
+  if (filter.on) {
+    MixFiltered(data, position, step, gains, filter, mix, frames);
+    return;
+  }
   while (gains.ramp_frames > 0 && frames > 0) {
     const uint32_t index = static_cast<uint32_t>(position >> 32);
     const int value =
@@ -171,8 +201,8 @@ void MixRun(const int16_t* data, uint64_t& position, uint64_t step, Gains& gains
 }
 
 // Mixes `frames` frames of a stream into `mix`, following it across block ends.
-void MixStream(SampleStream& stream, uint64_t step, Gains& gains, const int16_t* memory,
-               int32_t* mix, int frames) {
+void MixStream(SampleStream& stream, uint64_t step, Gains& gains, ResonantFilter& filter,
+               const int16_t* memory, int32_t* mix, int frames) {
   while (frames > 0 && stream.running && stream.TakeNextIfSilent()) {
     const int16_t* data = memory + stream.playing.start;
     const uint32_t length = stream.playing.length;
@@ -182,13 +212,13 @@ void MixStream(SampleStream& stream, uint64_t step, Gains& gains, const int16_t*
       const uint64_t last = uint64_t{length - 1} << 32;
       const uint64_t reachable = step ? (last - stream.position + step - 1) / step : frames;
       run = reachable < static_cast<uint64_t>(frames) ? static_cast<int>(reachable) : frames;
-      MixRun(data, stream.position, step, gains, mix, run);
+      MixRun(data, stream.position, step, gains, filter, mix, run);
     } else {
       // The last byte of a block leads into the first byte of the block the chip takes next.
       const int16_t pair[2] = {
           data[index], stream.next.Audible() ? memory[stream.next.start] : static_cast<int16_t>(0)};
       uint64_t position = stream.position & 0xFFFFFFFFu;
-      MixRun(pair, position, step, gains, mix, 1);
+      MixRun(pair, position, step, gains, filter, mix, 1);
       stream.position += step;
     }
     mix += 2 * run;
@@ -284,9 +314,10 @@ void Mixer::Mix(Voice* voices, const Module& module, int16_t* out, size_t frames
     for (int i = 0; i < 2 * chunk; ++i) mix[i] = 0;
     for (int channel = 0; channel < count; ++channel) {
       Voice& voice = voices[channel];
-      MixStream(voice.stream, voice.step, voice.gains, memory, mix, chunk);
+      MixStream(voice.stream, voice.step, voice.gains, voice.filter, memory, mix, chunk);
       if (voice.tail.running) {
-        MixStream(voice.tail, voice.tail_step, voice.tail_gains, memory, mix, chunk);
+        MixStream(voice.tail, voice.tail_step, voice.tail_gains, voice.tail_filter, memory, mix,
+                  chunk);
         if (voice.tail_gains.ramp_frames == 0) voice.tail.running = false;
       }
     }

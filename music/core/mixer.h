@@ -2,7 +2,9 @@
 // with linear interpolation, weighted by its volume and its place between the sides (brought
 // towards the middle as the separation falls) and summed; the sum saturates instead of wrapping.
 // Beyond four channels each one weighs half as much per doubling, so that the sum cannot
-// overflow. With ramping on, volume changes glide over a few milliseconds
+// overflow. A voice whose resonant filter is on (Impulse Tracker's) is filtered between the
+// interpolation and the volume, one frame at a time; every other voice mixes four at a time
+// where the processor allows. With ramping on, volume changes glide over a few milliseconds
 // and a cut or restarted note fades out its old sound while the new one fades in.
 #pragma once
 

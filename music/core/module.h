@@ -80,7 +80,12 @@ struct Instrument {
   uint8_t vibrato_sweep = 0;
   uint8_t vibrato_depth = 0;
   uint8_t vibrato_rate = 0;
+  // Impulse Tracker's filter settings for the instrument's notes, as stored: cutoff and resonance
+  // 0..127 each, with kInstrumentSetsFilter set where the instrument sets it.
+  uint8_t filter_cutoff = 0;
+  uint8_t filter_resonance = 0;
 };
+inline constexpr uint8_t kInstrumentSetsFilter = 0x80;
 
 // Lays a ping-pong loop out forwards and then backwards in `frames` (the sample's own, from its
 // start, with room for the loop's length again after its end), so that the mixer plays it as a
@@ -142,6 +147,16 @@ struct Rules {
   bool modplug_written = false;
 };
 
+// Impulse Tracker's MIDI macros, as the tracker keeps their text: Zxx with xx of 00..7F runs the
+// parametered macro SFx chose last (x = 0 at first), with xx for its letter z; 80..FF run a fixed
+// macro each. Of what they send, the tracker's own mixer heard the messages that set a channel's
+// filter; those are what is played.
+inline constexpr int kMacroChars = 32;
+struct MidiMacros {
+  char parametered[16][kMacroChars];
+  char fixed[128][kMacroChars];
+};
+
 // One cell of a pattern, unpacked.
 struct Cell {
   uint16_t note_word = 0;  // the period (low 12 bits) and the high nibble of the sample number
@@ -182,6 +197,7 @@ struct Module {
   bool vblank_timing = false;
   std::unique_ptr<uint8_t[]> patterns;        // pattern_count * PatternBytes()
   std::unique_ptr<Instrument[]> instruments;  // FastTracker 2's; cells name them 1..
+  std::unique_ptr<MidiMacros> macros;         // Impulse Tracker's; none for other formats
   int instrument_count = 0;
   // Every sample, then kSampleGuardBytes of zeros: as the mixer reads them, and (ProTracker
   // modules only) as the tracker's bytes.

@@ -27,6 +27,9 @@ void StartSample(const Sample& sample, uint8_t number, Voice& voice);
 // What a retrigger's x (0..15) does to a volume, as the PC trackers' Qxy and Rxy have it.
 int RetriggerVolume(int volume, int change);
 inline constexpr int kDefaultTempo = 125;
+// Impulse Tracker: an instrument's own cutoff and resonance (those it sets), taken by a note that
+// names the instrument without portamento, before the row's filter is worked out.
+void TakeInstrumentFilter(const Instrument& instrument, uint8_t& cutoff, uint8_t& resonance);
 
 struct TickEvent {
   bool new_row = false;   // this tick read a row (not a repeat of a delayed row)
@@ -154,6 +157,14 @@ class Sequencer {
       uint8_t high_offset = 0;  // SAx: the offset's high byte, in 65536 frames
     } impulse;
 
+    // Impulse Tracker's resonant filter: what Zxx and instruments last set, and the parametered
+    // macro SFx chose.
+    struct Filtering {
+      uint8_t cutoff = kOpenCutoff;
+      uint8_t resonance = 0;
+      uint8_t macro = 0;
+    } filtering;
+
     uint8_t effect() const { return (command >> 8) & 0xF; }
     uint8_t parameter() const { return command & 0xFF; }
     Block TriggerBlock() const;
@@ -186,6 +197,7 @@ class Sequencer {
   void ImpulseWaves(Channel& channel, Voice& voice);
   void ImpulseNote(Channel& channel, const Cell& cell, bool portamento);
   void ImpulsePitch(Channel& channel, Voice& voice);
+  void ImpulseFilter(Channel& channel, Voice& voice, const Cell& cell, uint8_t previous_sample);
   void FastRow(Channel& channel, Voice& voice, int index);
   void FastNote(Channel& channel, Voice& voice, const Cell& cell);
   void FastTrigger(Channel& channel, Voice& voice, int note);

@@ -13,11 +13,13 @@ set(VELQUOR_REPLAYER_SOURCES
   ${velquor_core_dir}/fast_pitch.cpp
   ${velquor_core_dir}/impulse_effects.cpp
   ${velquor_core_dir}/impulse_pitch.cpp
+  ${velquor_core_dir}/impulse_filter.cpp
   ${velquor_core_dir}/mixer.cpp
   ${velquor_core_dir}/period_table.cpp
   ${velquor_core_dir}/song_length.cpp
   ${velquor_core_dir}/player.cpp
   ${velquor_core_dir}/player_views.cpp
+  ${velquor_core_dir}/resonant_filter.cpp
   ${velquor_core_dir}/scream_effects.cpp
   ${velquor_core_dir}/sequencer.cpp
   ${velquor_core_dir}/voice.cpp

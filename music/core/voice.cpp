@@ -21,9 +21,8 @@ void SampleStream::Advance(uint64_t distance) {
 }
 
 void Voice::Start() {
-  tail = stream;
-  tail_step = step;
-  restarted = true;
+  Stop();
+  filter.Clear();
   stream.playing = stream.next;
   stream.position = 0;
   stream.running = true;
@@ -32,6 +31,7 @@ void Voice::Start() {
 void Voice::Stop() {
   tail = stream;
   tail_step = step;
+  tail_filter = filter;
   restarted = true;
   stream.running = false;
 }

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "resonant_filter.h"
+
 namespace velquor::music {
 
 // A range of sample memory, in bytes. Blocks of two bytes or less are the tracker's way of saying
@@ -74,12 +76,15 @@ struct Voice {
   // Mixer state.
   uint64_t step = 0;  // bytes per output frame at the period last mixed
   Gains gains;
+  ResonantFilter filter;   // Impulse Tracker's; off for every other format
   bool restarted = false;  // started or stopped since the last mix
   SampleStream tail;       // what played before the restart, faded out when ramping
   uint64_t tail_step = 0;
   Gains tail_gains;
+  ResonantFilter tail_filter;
 
-  // Starts playing the registers' block from its beginning (the chip's DMA restart).
+  // Starts playing the registers' block from its beginning (the chip's DMA restart), with the
+  // filter's history cleared.
   void Start();
   // Stops the channel: nothing sounds until it is started again.
   void Stop();

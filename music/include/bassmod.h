@@ -48,8 +48,11 @@
  *   every tick as IT's did, twice as deep or one tick longer with the old-effects flag; S6x tick
  *   delays add up, the first SEx on a row counts, a finished SBx loop starts the next one after it,
  *   SAx gives offsets their high byte, S91 (surround) plays in the middle, and samples vibrate of
- *   their own. Not played yet: instruments' envelopes, fadeout, new-note actions and duplicate
- *   checks, random variations and pitch-pan separation; resonant filters and Zxx macros; S7x. A
+ *   their own; the tracker's resonant low-pass filter, set by Zxx through the song's MIDI macros
+ *   or the tracker's defaults (Z00..Z7F the cutoff through the macro SFx chose, Z80..Z8F the
+ *   resonance), of which the messages that set the filter are played and the letters other than
+ *   z send nothing. Not played yet: instruments' envelopes, fadeout, filter settings, new-note
+ *   actions and duplicate checks, random variations and pitch-pan separation; S7x. A
  *   released key (note off or note fade) cuts the note, and a sample with both loops plays its
  *   sustain loop. Titles have up to 26 characters.
  * Every format is played by the same sequencer and mixer, resampled with linear interpolation

@@ -32,6 +32,10 @@ enum class Expect {
   // Built to stay quiet when played as the tracker did, where the reference does not (the row
   // says why): length and rows as the reference's, and our render silent (under kSilentPeak).
   kQuiet,
+  // Built to cancel against the tracker's own recording on its second channel, which only IT's
+  // exact pitch can do (the row says why we cannot yet): with that channel muted, the rest
+  // matches as kMatches does.
+  kMatchesWithoutRecording,
 };
 
 struct FormatCase {
@@ -177,6 +181,9 @@ void ExpectMatches(const std::vector<uint8_t>& file) {
   EXPECT_GE(Correlation(ours, reference), kMinimumCorrelation) << "loudness envelopes";
 }
 
+// Impulse Tracker's header keeps each channel's volume from this byte on.
+constexpr size_t kItChannelVolumes = 0x80;
+
 void ExpectQuiet(const std::vector<uint8_t>& file) {
   ExpectTimingMatchesReference(file, kMaxSeconds, true);
   if (::testing::Test::HasFatalFailure()) return;
@@ -210,6 +217,12 @@ TEST_P(Formats, AgreeWithTheReference) {
     case Expect::kQuiet:
       ExpectQuiet(file);
       return;
+    case Expect::kMatchesWithoutRecording: {
+      std::vector<uint8_t> muted = file;
+      muted[kItChannelVolumes + 1] = 0;
+      ExpectMatches(muted);
+      return;
+    }
     case Expect::kLeft:
       GTEST_SKIP() << format.reason;
   }
@@ -235,8 +248,16 @@ constexpr const char* kItNewNoteActions =
 constexpr const char* kItEnvelopes =
     "instruments' volume, panning and pitch envelopes, their fadeout and released keys are not "
     "played yet: a released key cuts the note";
-constexpr const char* kItFilters =
-    "resonant filters (Zxx, the filter envelope and the macros) are not played yet";
+constexpr const char* kItFilterCancels =
+    "the filter and Zxx are played, but the case cancels against the tracker's recording, which "
+    "needs IT's exact pitch: our notes are Scream Tracker periods, 0.2% off the sample's own rate "
+    "at C-5, so the two drift apart instead of cancelling";
+constexpr const char* kItFilterInstruments =
+    "instruments' own filter settings, the filter envelope and notes carried on in background "
+    "voices are not played yet";
+constexpr const char* kItMacroLetters =
+    "MIDI macros are played for z only: the letters that send the note, the volumes, the channel, "
+    "the offset or the loop's direction are not";
 constexpr const char* kItAutoVibrato =
     "the sample's own vibrato is played, and the pitch follows the reference's as far as 20 ms "
     "windows tell, but the loudness is the beat of the two sides' tones, which does not (-0.27)";
@@ -435,13 +456,16 @@ const FormatCase kCases[] = {
     {"it-quirks/EnvOffLength.it", Expect::kLeft, kItEnvelopes},
     {"it-quirks/EnvReset.it", Expect::kLeft, kItEnvelopes},
     {"it-quirks/Fade-Porta.it", Expect::kLeft, kItEnvelopes},
-    {"it-quirks/FilterEnvReset.it", Expect::kLeft, kItFilters},
-    {"it-quirks/FilterPortaSmpChange-InsMode.it", Expect::kLeft, kItFilters},
-    {"it-quirks/FilterPortaSmpChange.it", Expect::kLeft, kItFilters},
-    {"it-quirks/FilterResetPatDelay.it", Expect::kLeft, kItFilters},
+    {"it-quirks/FilterEnvReset.it", Expect::kLeft, kItFilterInstruments},
+    {"it-quirks/FilterPortaSmpChange-InsMode.it", Expect::kLeft, kItFilterInstruments},
+    {"it-quirks/FilterPortaSmpChange.it", Expect::kLeft,
+     "the filter and Zxx are played, but the case cancels against the tracker's recording (see "
+     "MultiZxx), and with the recording muted the loudness, flat but for the filter's steps, "
+     "correlates at 0.88"},
+    {"it-quirks/FilterResetPatDelay.it", Expect::kLeft, kItFilterInstruments},
     {"it-quirks/FineVolColSlide.it", Expect::kMatches, ""},
     {"it-quirks/GlobalVolFirstTick.it", Expect::kMatches, ""},
-    {"it-quirks/GlobalVolume-Macro.it", Expect::kLeft, kItFilters},
+    {"it-quirks/GlobalVolume-Macro.it", Expect::kLeft, kItMacroLetters},
     {"it-quirks/InitialNoteMemory.it", Expect::kMatches, ""},
     {"it-quirks/InitialNoteMemoryInstrMode.it", Expect::kMatches, ""},
     {"it-quirks/InstrAfterMultisamplePorta.it", Expect::kLeft, kItNoteChanges},
@@ -450,8 +474,8 @@ const FormatCase kCases[] = {
     {"it-quirks/LinearSlides.it", Expect::kLeft, kItSlides},
     {"it-quirks/LoopBreak.it", Expect::kLeft, kItCourse},
     {"it-quirks/LoopStartAfterPatternEnd.it", Expect::kMatches, ""},
-    {"it-quirks/MacroExtendedParam.it", Expect::kLeft, kItFilters},
-    {"it-quirks/MultiZxx.it", Expect::kLeft, kItFilters},
+    {"it-quirks/MacroExtendedParam.it", Expect::kLeft, kItFilterInstruments},
+    {"it-quirks/MultiZxx.it", Expect::kMatchesWithoutRecording, kItFilterCancels},
     {"it-quirks/NoMap.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/NoMapEffects.it", Expect::kMatches, ""},
     {"it-quirks/NoSlide.it", Expect::kMatches, ""},
@@ -492,33 +516,33 @@ const FormatCase kCases[] = {
     {"it-quirks/VibratoDouble.it", Expect::kLeft, kItWaves},
     {"it-quirks/VibratoSweep0.it", Expect::kMatches, ""},
     {"it-quirks/VolColMemory.it", Expect::kLeft, kItSlides},
-    {"it-quirks/Volume-Macro-Letters.it", Expect::kLeft, kItFilters},
-    {"it-quirks/ZxxSecrets.it", Expect::kLeft, kItFilters},
+    {"it-quirks/Volume-Macro-Letters.it", Expect::kLeft, kItMacroLetters},
+    {"it-quirks/ZxxSecrets.it", Expect::kLeft, kItMacroLetters},
     {"it-quirks/cut-carry.it", Expect::kLeft, kItNewNoteActions},
     {"it-quirks/dct_smp_note_test.it", Expect::kLeft, kItNewNoteActions},
     {"it-quirks/empty_sample_offset.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/emptyslot.it", Expect::kLeft, kItNoteChanges},
-    {"it-quirks/env-flt-max.it", Expect::kLeft, kItFilters},
-    {"it-quirks/extreme-filter-test-1.it", Expect::kLeft, kItFilters},
-    {"it-quirks/extreme-filter-test-2.it", Expect::kLeft, kItFilters},
-    {"it-quirks/filter-7F.it", Expect::kLeft, kItFilters},
-    {"it-quirks/filter-nna.it", Expect::kLeft, kItFilters},
-    {"it-quirks/filter-reset-carry.it", Expect::kLeft, kItFilters},
-    {"it-quirks/filter-reset-envelope.it", Expect::kLeft, kItFilters},
-    {"it-quirks/filter-reset.it", Expect::kLeft, kItFilters},
-    {"it-quirks/flt-env-carry.it", Expect::kLeft, kItFilters},
-    {"it-quirks/fltmacro.it", Expect::kLeft, kItFilters},
+    {"it-quirks/env-flt-max.it", Expect::kLeft, kItFilterInstruments},
+    {"it-quirks/extreme-filter-test-1.it", Expect::kLeft, kItFilterInstruments},
+    {"it-quirks/extreme-filter-test-2.it", Expect::kMatches, ""},
+    {"it-quirks/filter-7F.it", Expect::kLeft, kItFilterInstruments},
+    {"it-quirks/filter-nna.it", Expect::kLeft, kItFilterInstruments},
+    {"it-quirks/filter-reset-carry.it", Expect::kLeft, kItFilterInstruments},
+    {"it-quirks/filter-reset-envelope.it", Expect::kLeft, kItFilterInstruments},
+    {"it-quirks/filter-reset.it", Expect::kMatchesWithoutRecording, kItFilterCancels},
+    {"it-quirks/flt-env-carry.it", Expect::kLeft, kItFilterInstruments},
+    {"it-quirks/fltmacro.it", Expect::kLeft, kItMacroLetters},
     {"it-quirks/freqreset-noins.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/globalvol-invalid.it", Expect::kMatches, ""},
     {"it-quirks/gxsmp.it", Expect::kMatches, ""},
     {"it-quirks/gxsmp2.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/gxxtest.it", Expect::kLeft, kItNoteChanges},
-    {"it-quirks/ins-flt-porta-reset.it", Expect::kLeft, kItFilters},
+    {"it-quirks/ins-flt-porta-reset.it", Expect::kLeft, kItFilterInstruments},
     {"it-quirks/ins-oc.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/ins-ox.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/ins-xc.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/ins-xx.it", Expect::kLeft, kItNoteChanges},
-    {"it-quirks/macro-lastnote.it", Expect::kLeft, kItFilters},
+    {"it-quirks/macro-lastnote.it", Expect::kLeft, kItMacroLetters},
     {"it-quirks/noteoff2.it", Expect::kLeft, kItEnvelopes},
     {"it-quirks/noteoff3.it", Expect::kLeft, kItEnvelopes},
     {"it-quirks/porta-offset.it", Expect::kLeft, kItNoteChanges},

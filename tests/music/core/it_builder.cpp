@@ -10,6 +10,12 @@ namespace {
 constexpr size_t kHeaderBytes = 0xC0;
 constexpr size_t kInstrumentBytes = 554;
 constexpr size_t kSampleHeaderBytes = 0x50;
+// The embedded macros: nine of 32 characters (start, stop, notes and the like), sixteen
+// parametered ones (SFx) and 128 fixed ones (Z80..ZFF).
+constexpr int kEditHistory = 0x02;
+constexpr int kEmbeddedMacros = 0x08;
+constexpr size_t kParameteredMacros = 9;
+constexpr size_t kMacroBytes = (9 + 16 + 128) * 32;
 
 // The values one compressed channel stores: each frame's change (twice over for the later
 // version), in the sample's width.
@@ -199,6 +205,16 @@ std::vector<uint8_t> ItBuilder::SampleBytes(int number) const {
   return bytes;
 }
 
+ItBuilder& ItBuilder::FixedMacro(int parameter, const std::string& text) {
+  fixed_macros_.emplace_back(parameter, text);
+  return *this;
+}
+
+ItBuilder& ItBuilder::EditHistory(int entries) {
+  edit_history_ = entries;
+  return *this;
+}
+
 std::vector<uint8_t> ItBuilder::Build() const {
   const int instrument_count = static_cast<int>(instruments_.size());
   const int sample_count = static_cast<int>(samples_.size());
@@ -218,7 +234,8 @@ std::vector<uint8_t> ItBuilder::Build() const {
   AddWord(bytes, 0x0214);  // written by
   AddWord(bytes, 0x0214);  // compatible with
   AddWord(bytes, flags_ | (instrument_count > 0 ? kItInstruments : 0));
-  AddWord(bytes, 0);  // no message
+  AddWord(bytes, (fixed_macros_.empty() ? 0 : kEmbeddedMacros) |
+                     (edit_history_ < 0 ? 0 : kEditHistory));  // and no message
   bytes.push_back(static_cast<uint8_t>(global_volume_));
   bytes.push_back(48);  // mix volume
   bytes.push_back(static_cast<uint8_t>(speed_));
@@ -233,6 +250,21 @@ std::vector<uint8_t> ItBuilder::Build() const {
   for (int order : orders_) bytes.push_back(static_cast<uint8_t>(order));
   const size_t pointers = bytes.size();
   bytes.resize(pointers + 4 * static_cast<size_t>(instrument_count + sample_count + pattern_count));
+  if (edit_history_ >= 0) {
+    AddWord(bytes, edit_history_);
+    bytes.resize(bytes.size() + 8 * static_cast<size_t>(edit_history_), 0xEE);
+  }
+  if (!fixed_macros_.empty()) {
+    const size_t macros = bytes.size();
+    bytes.resize(macros + kMacroBytes, 0);
+    const auto put = [&](size_t index, const std::string& text) {
+      std::copy(text.begin(), text.end(), bytes.begin() + static_cast<long>(macros + 32 * index));
+    };
+    put(kParameteredMacros, "F0F000z");
+    for (const auto& [parameter, text] : fixed_macros_) {
+      put(kParameteredMacros + 16 + parameter - 0x80, text);
+    }
+  }
 
   for (int i = 0; i < instrument_count; ++i) {
     PutLong(bytes, pointers + 4 * i, static_cast<int>(bytes.size()));
@@ -241,6 +273,8 @@ std::vector<uint8_t> ItBuilder::Build() const {
     std::copy_n("IMPI", 4, bytes.begin() + static_cast<long>(at));
     bytes[at + 0x18] = 128;  // global volume
     bytes[at + 0x19] = 32;   // default place, not used
+    bytes[at + 0x3A] = static_cast<uint8_t>(instruments_[i].filter_cutoff);
+    bytes[at + 0x3B] = static_cast<uint8_t>(instruments_[i].filter_resonance);
     for (int note = 0; note < 120; ++note) {
       const int played = std::clamp(note + instruments_[i].transpose, 0, 119);
       bytes[at + 0x40 + 2 * note] = static_cast<uint8_t>(played);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velquor::music::testing {
@@ -49,6 +50,8 @@ struct ItSample {
 struct ItInstrument {
   int sample = 1;
   int transpose = 0;
+  int filter_cutoff = 0;  // as stored: 0..127, plus 128 where the instrument sets it
+  int filter_resonance = 0;
 };
 
 struct ItCell {
@@ -96,6 +99,12 @@ class ItBuilder {
   ItBuilder& PackedPattern(int pattern, int rows, const std::vector<uint8_t>& packed);
   // A sample's data as it is, instead of the frames the builder would write.
   ItBuilder& SampleData(int number, const std::vector<uint8_t>& data);
+  // Embeds the song's own MIDI macros, with `text` for Zxx of `parameter` (0x80..0xFF) and
+  // every other macro empty but SF0, which sets the cutoff as the tracker's default does.
+  ItBuilder& FixedMacro(int parameter, const std::string& text);
+  // Keeps an edit history of `entries` (eight bytes each) before the embedded macros, as the
+  // tracker saves the times a song was worked on.
+  ItBuilder& EditHistory(int entries);
 
   std::vector<uint8_t> Build() const;
 
@@ -125,6 +134,8 @@ class ItBuilder {
   std::vector<int> orders_{0, 255};
   std::vector<Pattern> patterns_;
   std::vector<Placed> cells_;
+  std::vector<std::pair<int, std::string>> fixed_macros_;  // none: the tracker's defaults
+  int edit_history_ = -1;                                  // -1: none kept
 };
 
 }  // namespace velquor::music::testing
