@@ -15,7 +15,7 @@
 #   velquor_embed_file(OUTPUT file.cpp INPUT file SYMBOL name)
 # A file of the source tree, as it is.
 #
-# Each array holds its file packed into one zlib stream (tools/pack, zlib's strongest level),
+# Each array holds its file packed into one zlib stream (tools/pack, written by zopfli),
 # which the intro unpacks in memory at start (src/intro/payloads.h), with the file's own size
 # beside it. The browser page alone carries its files as they are: Debian's emscripten offers
 # zlib only as a download at build time, and the page's size is not budgeted

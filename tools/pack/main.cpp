@@ -1,12 +1,15 @@
-// Packs a payload the intro carries into one zlib stream, at zlib's strongest level, which the
-// intro unpacks in memory at start:
+// Packs a payload the intro carries into one zlib stream, which the intro unpacks in memory at
+// start with zlib. Zopfli writes the stream: its search for the shortest deflate takes a second
+// where zlib's strongest level takes milliseconds, and saves about a twentieth of every payload,
+// which the release's size budget needs.
 //   velquor_pack IN OUT
 // A file that cannot be read or written gets one line, "velquor_pack: FILE: what is wrong", and
 // exit status 1.
-#include <zlib.h>
+#include <zopfli/zopfli.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -28,11 +31,14 @@ int main(int argc, char** argv) {
   }
   std::vector<uint8_t> plain;
   if (!velquor::tools::ReadWholeFile(argv[1], &plain)) return Fail(argv[1], std::strerror(errno));
-  uLongf packed_size = compressBound(plain.size());
-  std::vector<uint8_t> packed(packed_size);
-  const int result = compress2(packed.data(), &packed_size, plain.data(), plain.size(), 9);
-  if (result != Z_OK) return Fail(argv[1], zError(result));
-  packed.resize(packed_size);
+  ZopfliOptions options;
+  ZopfliInitOptions(&options);
+  unsigned char* stream = nullptr;
+  size_t stream_size = 0;
+  ZopfliCompress(&options, ZOPFLI_FORMAT_ZLIB, plain.data(), plain.size(), &stream, &stream_size);
+  if (stream == nullptr) return Fail(argv[1], "out of memory");
+  const std::vector<uint8_t> packed(stream, stream + stream_size);
+  std::free(stream);
   if (!velquor::tools::WriteWholeFile(argv[2], packed)) return Fail(argv[2], std::strerror(errno));
   return 0;
 }

@@ -32,10 +32,6 @@ enum class Expect {
   // Built to stay quiet when played as the tracker did, where the reference does not (the row
   // says why): length and rows as the reference's, and our render silent (under kSilentPeak).
   kQuiet,
-  // Built to cancel against the tracker's own recording on its second channel, which only IT's
-  // exact pitch can do (the row says why we cannot yet): with that channel muted, the rest
-  // matches as kMatches does.
-  kMatchesWithoutRecording,
 };
 
 struct FormatCase {
@@ -181,9 +177,6 @@ void ExpectMatches(const std::vector<uint8_t>& file) {
   EXPECT_GE(Correlation(ours, reference), kMinimumCorrelation) << "loudness envelopes";
 }
 
-// Impulse Tracker's header keeps each channel's volume from this byte on.
-constexpr size_t kItChannelVolumes = 0x80;
-
 void ExpectQuiet(const std::vector<uint8_t>& file) {
   ExpectTimingMatchesReference(file, kMaxSeconds, true);
   if (::testing::Test::HasFatalFailure()) return;
@@ -217,12 +210,6 @@ TEST_P(Formats, AgreeWithTheReference) {
     case Expect::kQuiet:
       ExpectQuiet(file);
       return;
-    case Expect::kMatchesWithoutRecording: {
-      std::vector<uint8_t> muted = file;
-      muted[kItChannelVolumes + 1] = 0;
-      ExpectMatches(muted);
-      return;
-    }
     case Expect::kLeft:
       GTEST_SKIP() << format.reason;
   }
@@ -251,10 +238,6 @@ constexpr const char* kItEnvelopes =
     "portamento, instrument changes, note cuts and old effects, a sample going on into its own "
     "loop once its sustain loop is released), or the curves match but a note's pitch, an integer "
     "period, drifts from the tracker's against a pre-rendered sample (EnvLoops)";
-constexpr const char* kItFilterCancels =
-    "the filter and Zxx are played, but the case cancels against the tracker's recording, which "
-    "needs IT's exact pitch: our notes are Scream Tracker periods, 0.2% off the sample's own rate "
-    "at C-5, so the two drift apart instead of cancelling";
 constexpr const char* kItFilterInstruments =
     "instruments' own filter settings, the filter envelope and notes carried on in background "
     "voices are not played yet";
@@ -463,9 +446,8 @@ const FormatCase kCases[] = {
     {"it-quirks/FilterEnvReset.it", Expect::kLeft, kItFilterInstruments},
     {"it-quirks/FilterPortaSmpChange-InsMode.it", Expect::kLeft, kItFilterInstruments},
     {"it-quirks/FilterPortaSmpChange.it", Expect::kLeft,
-     "the filter and Zxx are played, but the case cancels against the tracker's recording (see "
-     "MultiZxx), and with the recording muted the loudness, flat but for the filter's steps, "
-     "correlates at 0.88"},
+     "the filter and Zxx are played, but a slide to another sample in sample mode does not keep "
+     "the tracker's sample and filter (0.15)"},
     {"it-quirks/FilterResetPatDelay.it", Expect::kLeft, kItFilterInstruments},
     {"it-quirks/FineVolColSlide.it", Expect::kMatches, ""},
     {"it-quirks/GlobalVolFirstTick.it", Expect::kMatches, ""},
@@ -479,7 +461,7 @@ const FormatCase kCases[] = {
     {"it-quirks/LoopBreak.it", Expect::kLeft, kItCourse},
     {"it-quirks/LoopStartAfterPatternEnd.it", Expect::kMatches, ""},
     {"it-quirks/MacroExtendedParam.it", Expect::kLeft, kItFilterInstruments},
-    {"it-quirks/MultiZxx.it", Expect::kMatchesWithoutRecording, kItFilterCancels},
+    {"it-quirks/MultiZxx.it", Expect::kMatches, ""},
     {"it-quirks/NoMap.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/NoMapEffects.it", Expect::kMatches, ""},
     {"it-quirks/NoSlide.it", Expect::kMatches, ""},
@@ -537,7 +519,7 @@ const FormatCase kCases[] = {
     {"it-quirks/filter-nna.it", Expect::kLeft, kItFilterInstruments},
     {"it-quirks/filter-reset-carry.it", Expect::kLeft, kItFilterInstruments},
     {"it-quirks/filter-reset-envelope.it", Expect::kLeft, kItFilterInstruments},
-    {"it-quirks/filter-reset.it", Expect::kMatchesWithoutRecording, kItFilterCancels},
+    {"it-quirks/filter-reset.it", Expect::kMatches, ""},
     {"it-quirks/flt-env-carry.it", Expect::kLeft, kItFilterInstruments},
     {"it-quirks/fltmacro.it", Expect::kLeft, kItMacroLetters},
     {"it-quirks/freqreset-noins.it", Expect::kMatches, ""},
