@@ -57,9 +57,12 @@ int Sequencer::FirstPlayedOrderFrom(int order) const {
 
 void StartSample(const Sample& sample, uint8_t number, Voice& voice) {
   const bool loops = sample.loop_length > 0;
+  // What played before goes on as the tail (or a background note) into its own next block.
+  const Block before = voice.stream.next;
   voice.stream.next =
       Block{sample.start, loops ? sample.loop_start + sample.loop_length : sample.length, number};
   voice.Start();
+  voice.tail.next = before;
   voice.stream.next =
       loops ? Block{sample.start + sample.loop_start, sample.loop_length, number} : Block{};
 }
