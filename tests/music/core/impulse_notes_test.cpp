@@ -1,0 +1,50 @@
+// Impulse Tracker's note, instrument and sample changes, on modules built in code: which sample a
+// row with a note, a sample or instrument number, or both, plays, with and without tone
+// portamento, and what it keeps of the note before.
+#include <gtest/gtest.h>
+
+#include "it_builder.h"
+#include "play_ticks.h"
+#include "player.h"
+
+namespace velquor::music::testing {
+namespace {
+
+// Samples at full volume, looped, tuned to 8363 Hz at C-5.
+constexpr ItSample kFull{.length = 2000, .volume = 64, .loop_start = 0, .loop_end = 2000};
+constexpr uint32_t kC5 = 8363 << 8;
+constexpr uint32_t kG5 = 12530 << 8;
+
+// A slow tone portamento from C-5 of sample 1 to G-5 beside sample number 2: without compatible
+// Gxx the second sample plays on at once, as the same note, sliding; with it the first plays on.
+TEST(ImpulseNotes, APortamentoToAnotherSampleSwapsItUnlessGxxIsCompatible) {
+  struct SwapCase {
+    const char* name;
+    int flags;
+    int sample;  // playing two ticks into the slide
+  };
+  const SwapCase kCases[] = {
+      {"SampleMode", kItStereo | kItLinearSlides, 2},
+      {"CompatibleGxx", kItStereo | kItLinearSlides | kItCompatibleGxx, 1},
+  };
+  for (const SwapCase& test : kCases) {
+    SCOPED_TRACE(test.name);
+    const std::vector<uint8_t> file = ItBuilder()
+                                          .Flags(test.flags)
+                                          .Speed(4)
+                                          .Sample(1, kFull)
+                                          .Sample(2, kFull)
+                                          .Note(0, 0, 0, {kItC5, 1})
+                                          .Note(0, 1, 0, {kItC5 + 7, 2, -1, 'G', 1})
+                                          .Build();
+    Player player;
+    ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+    const ChannelState sliding = AfterTicks(player, 4 + 2);
+    EXPECT_EQ(sliding.sample, test.sample);
+    EXPECT_GT(sliding.frequency, kC5);
+    EXPECT_LT(sliding.frequency, kG5);
+  }
+}
+
+}  // namespace
+}  // namespace velquor::music::testing
