@@ -289,14 +289,16 @@ void Sequencer::ImpulseSpecial(Channel& channel, Voice& voice, Cell& cell) {
   cell.effect = 0;
 }
 
-// A note the row (or a delay's tick) reads: the frequency tone portamento aims at, and where no
-// portamento slides to it, the frequency the note starts at.
+// A note the row (or a delay's tick) reads: the frequency tone portamento aims at, or where no
+// portamento slides to it, the frequency the note starts at, which leaves later portamentos no
+// target until a note beside one gives them one.
 void Sequencer::ImpulseAim(Channel& channel, const Cell& cell, bool portamento) {
   if (cell.note == 0 || cell.note >= kNoteFade || !channel.has_sample) return;
   Channel::Impulse& impulse = channel.impulse;
-  impulse.target = ImpulseNoteFrequency(cell.note, channel.middle_c);
+  const int32_t frequency = ImpulseNoteFrequency(cell.note, channel.middle_c);
+  impulse.target = portamento ? frequency : 0;
   if (portamento) return;
-  impulse.frequency = impulse.target;
+  impulse.frequency = frequency;
   impulse.sample_vibrato_depth = 0;
   impulse.sample_vibrato_position = 0;
 }

@@ -482,7 +482,7 @@ const FormatCase kCases[] = {
     {"it-quirks/PortaInsNum.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/PortaInsNumCompat.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/PortaJustStoppedNote.it", Expect::kLeft, kItNoteChanges},
-    {"it-quirks/PortaReset.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/PortaReset.it", Expect::kMatches, ""},
     {"it-quirks/PortaResetAfterRetrigger.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/PortaSample.it", Expect::kMatches, ""},
     {"it-quirks/PortaSampleCompat.it", Expect::kLeft, kItNoteChanges},

@@ -46,5 +46,22 @@ TEST(ImpulseNotes, APortamentoToAnotherSampleSwapsItUnlessGxxIsCompatible) {
   }
 }
 
+// A note without portamento leaves tone portamento no target: a later Gxx without a note does not
+// slide back to it from where a slide took the pitch.
+TEST(ImpulseNotes, ANoteWithoutPortamentoLeavesItNoTarget) {
+  const std::vector<uint8_t> file = ItBuilder()
+                                        .Speed(4)
+                                        .Sample(1, kFull)
+                                        .Note(0, 0, 0, {kItC5, 1})
+                                        .Note(0, 1, 0, {-1, 0, -1, 'E', 4})
+                                        .Note(0, 2, 0, {-1, 0, -1, 'G', 4})
+                                        .Build();
+  Player player;
+  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  const uint32_t slid = AfterTicks(player, 4 + 4).frequency;
+  EXPECT_LT(slid, kC5);
+  EXPECT_EQ(AfterTicks(player, 4).frequency, slid);
+}
+
 }  // namespace
 }  // namespace velquor::music::testing
