@@ -100,7 +100,7 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
   const bool was_playing = voice.stream.running;
   Channel::Impulse& impulse = channel.impulse;
   voice.pan = impulse.pan;
-  ImpulseKeys(channel, cell);
+  ImpulseKeys(channel, cell, was_playing);
   const int column = cell.volume - 1;
   cell.volume = column >= 0 && column <= 64 ? cell.volume : 0;
   impulse.column = column > 64 && column < kColumnEnd ? static_cast<uint8_t>(column) : 0;

@@ -14,8 +14,6 @@
 namespace velquor::music {
 namespace {
 
-// A lone instrument number takes the sample of this key (C-5).
-constexpr int kMiddleKey = 60;
 constexpr int kFullFade = 32768;
 // Steps of a 64th of a semitone per point of a pitch curve, half a semitone.
 constexpr int kPitchStepsPerPoint = 32;
@@ -26,9 +24,17 @@ int Clamp(int value, int low, int high) {
 
 }  // namespace
 
-void Sequencer::ImpulseKeys(Channel& channel, Cell& cell) const {
+void Sequencer::ImpulseKeys(Channel& channel, Cell& cell, bool playing) const {
   Channel::Impulse& impulse = channel.impulse;
-  const bool real_note = cell.note != 0 && cell.note <= kImpulseKeys;
+  bool real_note = cell.note != 0 && cell.note <= kImpulseKeys;
+  if (real_note) impulse.last_key = static_cast<uint8_t>(cell.note - 1);
+  if (cell.note != 0) impulse.key_ended = !real_note;
+  // A lone instrument number on a channel fallen silent plays the last key again, unless a cut or
+  // release ended it.
+  if (cell.note == 0 && cell.sample != 0 && !playing && !impulse.key_ended) {
+    cell.note = static_cast<uint8_t>(impulse.last_key + 1);
+    real_note = true;
+  }
   if (module_->instrument_count > 0) {
     if (cell.sample != 0) impulse.instrument_number = cell.sample;
     const bool named = cell.sample != 0;
@@ -36,7 +42,7 @@ void Sequencer::ImpulseKeys(Channel& channel, Cell& cell) const {
     const int number = impulse.instrument_number;
     if (number != 0 && (real_note || cell.note == 0)) {
       const ImpulseInstrument& keys = module_->instruments[number - 1].impulse;
-      const int key = real_note ? cell.note - 1 : kMiddleKey;
+      const int key = real_note ? cell.note - 1 : impulse.last_key;
       const uint8_t sample = keys.sample_of_key[key];
       if (named) {
         cell.sample = sample;

@@ -41,6 +41,8 @@ void Sequencer::Reset(const Module* module, int8_t* sample_memory, int16_t* mixe
   for (int c = 0; c < kMaxChannels; ++c) {
     channels_[c].impulse.channel_volume = module->channel_volume[c];
     channels_[c].impulse.pan = module->panning[c];
+    // Impulse Tracker's notes sound at full volume until a sample or the volume column sets one.
+    if (module->rules.effects == EffectSet::kImpulseTracker) channels_[c].volume = 64;
   }
   order_ = FirstPlayedOrderFrom(0);
   played_.order = order_;

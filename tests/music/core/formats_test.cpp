@@ -483,7 +483,7 @@ const FormatCase kCases[] = {
     {"it-quirks/PortaInsNumCompat.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/PortaJustStoppedNote.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/PortaReset.it", Expect::kMatches, ""},
-    {"it-quirks/PortaResetAfterRetrigger.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/PortaResetAfterRetrigger.it", Expect::kMatches, ""},
     {"it-quirks/PortaSample.it", Expect::kMatches, ""},
     {"it-quirks/PortaSampleCompat.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/RandomPan.it", Expect::kLeft, kItSwing},

@@ -63,5 +63,35 @@ TEST(ImpulseNotes, ANoteWithoutPortamentoLeavesItNoTarget) {
   EXPECT_EQ(AfterTicks(player, 4).frequency, slid);
 }
 
+// A lone sample number restarts the last note on a channel that fell silent (here by SC1), not
+// one a cut ended, and only resets the volume of one still playing.
+TEST(ImpulseNotes, ALoneNumberRestartsANoteThatFellSilent) {
+  struct LoneCase {
+    const char* name;
+    ItCell stop;   // on row 1
+    int position;  // frames into the sample a tick after the lone number (167 a tick), 0: silent
+  };
+  const LoneCase kCases[] = {
+      {"CutByEffect", {-1, 0, -1, 'S', 0xC1}, 167},
+      {"CutByNote", {kItNoteCut}, 0},
+      {"Playing", {-1, 0, 20}, 1505},
+  };
+  for (const LoneCase& test : kCases) {
+    SCOPED_TRACE(test.name);
+    const std::vector<uint8_t> file = ItBuilder()
+                                          .Speed(4)
+                                          .Sample(1, kFull)
+                                          .Note(0, 0, 0, {kItC5, 1})
+                                          .Note(0, 1, 0, test.stop)
+                                          .Note(0, 2, 0, {-1, 1})
+                                          .Build();
+    Player player;
+    ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+    const ChannelState after = AfterTicks(player, 4 + 4 + 1);
+    EXPECT_NEAR(after.position, test.position, 2);
+    EXPECT_EQ(after.volume, 64);
+  }
+}
+
 }  // namespace
 }  // namespace velquor::music::testing
