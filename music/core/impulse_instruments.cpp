@@ -82,7 +82,8 @@ void Sequencer::ImpulseNote(Channel& channel, Voice& voice, const Cell& cell, bo
   if (instrument != nullptr && instrument->impulse.sets_pan) {
     voice.pan = static_cast<uint16_t>(instrument->impulse.pan * 4);
   }
-  if (cell.sample != 0 && cell.note != 0) {
+  // A sample number brings the sample's own volume and place, even without a note.
+  if (cell.sample != 0) {
     const Sample& sample = module_->samples[cell.sample - 1];
     impulse.sample_volume = sample.global_volume;
     if (sample.sets_panning) voice.pan = static_cast<uint16_t>(sample.panning * kPanRight / 255);

@@ -93,5 +93,40 @@ TEST(ImpulseNotes, ALoneNumberRestartsANoteThatFellSilent) {
   }
 }
 
+// A lone sample number beside a playing note brings that sample's own volume with it.
+TEST(ImpulseNotes, ALoneNumberBringsItsSamplesVolume) {
+  ItSample quieter = kFull;
+  quieter.global_volume = 32;
+  const std::vector<uint8_t> file = ItBuilder()
+                                        .Speed(4)
+                                        .Sample(1, kFull)
+                                        .Sample(2, quieter)
+                                        .Note(0, 0, 0, {kItC5, 1})
+                                        .Note(0, 1, 0, {-1, 2})
+                                        .Build();
+  Player player;
+  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  EXPECT_EQ(AfterTicks(player, 4).volume, 64);
+  EXPECT_EQ(AfterTicks(player, 1).volume, 32);
+}
+
+// In sample mode a number naming a sample the song does not hold cuts the note, and a later note
+// without a number plays nothing.
+TEST(ImpulseNotes, ANumberWithoutASampleCutsTheNote) {
+  const std::vector<uint8_t> file = ItBuilder()
+                                        .Flags(kItStereo)
+                                        .Speed(4)
+                                        .Sample(1, kFull)
+                                        .Note(0, 0, 0, {kItC5, 1})
+                                        .Note(0, 1, 0, {-1, 5})
+                                        .Note(0, 2, 0, {kItC5})
+                                        .Build();
+  Player player;
+  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  EXPECT_EQ(AfterTicks(player, 4).sample, 1);
+  EXPECT_EQ(AfterTicks(player, 4).sample, 0);
+  EXPECT_EQ(AfterTicks(player, 4).sample, 0);
+}
+
 }  // namespace
 }  // namespace velquor::music::testing
