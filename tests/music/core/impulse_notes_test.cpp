@@ -3,6 +3,8 @@
 // portamento, and what it keeps of the note before.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "it_builder.h"
 #include "play_ticks.h"
 #include "player.h"
@@ -14,6 +16,16 @@ namespace {
 constexpr ItSample kFull{.length = 2000, .volume = 64, .loop_start = 0, .loop_end = 2000};
 constexpr uint32_t kC5 = 8363 << 8;
 constexpr uint32_t kG5 = 12530 << 8;
+
+// Loads `file` and plays on from its start: the first channel's state after each count of ticks.
+std::vector<ChannelState> StatesAfter(const std::vector<uint8_t>& file,
+                                      const std::vector<int>& ticks) {
+  Player player;
+  EXPECT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  std::vector<ChannelState> states;
+  for (int count : ticks) states.push_back(AfterTicks(player, count));
+  return states;
+}
 
 // A slow tone portamento from C-5 of sample 1 to G-5 beside sample number 2: without compatible
 // Gxx the second sample plays on at once, as the same note, sliding; with it the first plays on.
@@ -37,9 +49,7 @@ TEST(ImpulseNotes, APortamentoToAnotherSampleSwapsItUnlessGxxIsCompatible) {
                                           .Note(0, 0, 0, {kItC5, 1})
                                           .Note(0, 1, 0, {kItC5 + 7, 2, -1, 'G', 1})
                                           .Build();
-    Player player;
-    ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
-    const ChannelState sliding = AfterTicks(player, 4 + 2);
+    const ChannelState sliding = StatesAfter(file, {4 + 2})[0];
     EXPECT_EQ(sliding.sample, test.sample);
     EXPECT_GT(sliding.frequency, kC5);
     EXPECT_LT(sliding.frequency, kG5);
@@ -56,11 +66,9 @@ TEST(ImpulseNotes, ANoteWithoutPortamentoLeavesItNoTarget) {
                                         .Note(0, 1, 0, {-1, 0, -1, 'E', 4})
                                         .Note(0, 2, 0, {-1, 0, -1, 'G', 4})
                                         .Build();
-  Player player;
-  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
-  const uint32_t slid = AfterTicks(player, 4 + 4).frequency;
-  EXPECT_LT(slid, kC5);
-  EXPECT_EQ(AfterTicks(player, 4).frequency, slid);
+  const std::vector<ChannelState> states = StatesAfter(file, {4 + 4, 4});
+  EXPECT_LT(states[0].frequency, kC5);
+  EXPECT_EQ(states[1].frequency, states[0].frequency);
 }
 
 // A lone sample number restarts the last note on a channel that fell silent (here by SC1), not
@@ -85,9 +93,7 @@ TEST(ImpulseNotes, ALoneNumberRestartsANoteThatFellSilent) {
                                           .Note(0, 1, 0, test.stop)
                                           .Note(0, 2, 0, {-1, 1})
                                           .Build();
-    Player player;
-    ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
-    const ChannelState after = AfterTicks(player, 4 + 4 + 1);
+    const ChannelState after = StatesAfter(file, {4 + 4 + 1})[0];
     EXPECT_NEAR(after.position, test.position, 2);
     EXPECT_EQ(after.volume, 64);
   }
@@ -104,10 +110,9 @@ TEST(ImpulseNotes, ALoneNumberBringsItsSamplesVolume) {
                                         .Note(0, 0, 0, {kItC5, 1})
                                         .Note(0, 1, 0, {-1, 2})
                                         .Build();
-  Player player;
-  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
-  EXPECT_EQ(AfterTicks(player, 4).volume, 64);
-  EXPECT_EQ(AfterTicks(player, 1).volume, 32);
+  const std::vector<ChannelState> states = StatesAfter(file, {4, 1});
+  EXPECT_EQ(states[0].volume, 64);
+  EXPECT_EQ(states[1].volume, 32);
 }
 
 // In sample mode a number naming a sample the song does not hold cuts the note, and a later note
@@ -121,11 +126,10 @@ TEST(ImpulseNotes, ANumberWithoutASampleCutsTheNote) {
                                         .Note(0, 1, 0, {-1, 5})
                                         .Note(0, 2, 0, {kItC5})
                                         .Build();
-  Player player;
-  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
-  EXPECT_EQ(AfterTicks(player, 4).sample, 1);
-  EXPECT_EQ(AfterTicks(player, 4).sample, 0);
-  EXPECT_EQ(AfterTicks(player, 4).sample, 0);
+  const std::vector<ChannelState> states = StatesAfter(file, {4, 4, 4});
+  EXPECT_EQ(states[0].sample, 1);
+  EXPECT_EQ(states[1].sample, 0);
+  EXPECT_EQ(states[2].sample, 0);
 }
 
 }  // namespace
