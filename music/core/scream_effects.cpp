@@ -157,8 +157,12 @@ void Sequencer::ScreamTrigger(Channel& channel, Voice& voice, const Cell& cell) 
     channel.volume = sample.volume;
     channel.middle_c = sample.middle_c;
     channel.note_offset = 0;
-    // Impulse Tracker cuts the note where a sample number names an empty sample or none at all.
-    if (!channel.has_sample && module_->rules.effects == EffectSet::kImpulseTracker) voice.Stop();
+    // Impulse Tracker's sample mode cuts the note where a sample number names an empty sample or
+    // none at all.
+    if (!channel.has_sample && module_->rules.effects == EffectSet::kImpulseTracker &&
+        module_->instrument_count == 0) {
+      voice.Stop();
+    }
   }
   bool started = false;
   if (cell.note == kNoteCut) {
