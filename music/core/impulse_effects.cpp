@@ -100,7 +100,6 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
   const bool was_playing = voice.stream.running;
   Channel::Impulse& impulse = channel.impulse;
   voice.pan = impulse.pan;
-  ImpulseKeys(channel, cell, was_playing);
   const int column = cell.volume - 1;
   cell.volume = column >= 0 && column <= 64 ? cell.volume : 0;
   impulse.column = column > 64 && column < kColumnEnd ? static_cast<uint8_t>(column) : 0;
@@ -111,6 +110,7 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
     cell.effect = portamento ? kTonePortamento : kVibrato;
     cell.parameter = portamento ? kColumnPortamento[value] : static_cast<uint8_t>(value);
   }
+  ImpulseKeys(channel, cell, was_playing, IsPortamento(cell.effect) && was_playing);
 
   const uint8_t memory = MemoryOf(cell.effect, module_->rules.own_portamento_memory);
   if (Remembers(cell.effect)) {

@@ -24,7 +24,7 @@ int Clamp(int value, int low, int high) {
 
 }  // namespace
 
-void Sequencer::ImpulseKeys(Channel& channel, Cell& cell, bool playing) const {
+void Sequencer::ImpulseKeys(Channel& channel, Cell& cell, bool playing, bool sliding) const {
   Channel::Impulse& impulse = channel.impulse;
   bool real_note = cell.note != 0 && cell.note <= kImpulseKeys;
   if (real_note) impulse.last_key = static_cast<uint8_t>(cell.note - 1);
@@ -46,8 +46,9 @@ void Sequencer::ImpulseKeys(Channel& channel, Cell& cell, bool playing) const {
       const uint8_t sample = keys.sample_of_key[key];
       if (named) {
         cell.sample = sample;
-      } else if (real_note && sample != 0) {
-        // Without a number the key still picks the sample, which keeps the note's volume.
+      } else if (real_note && sample != 0 && !sliding) {
+        // Without a number the key still picks the sample, which keeps the note's volume; a
+        // portamento slides the sample playing.
         const Sample& picked = module_->samples[sample - 1];
         channel.sample = sample;
         channel.has_sample = picked.length > 0;

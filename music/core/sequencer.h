@@ -230,7 +230,7 @@ class Sequencer {
   void ImpulseAim(Channel& channel, const Cell& cell, bool portamento);
   void ImpulsePitch(Channel& channel, Voice& voice);
   void ImpulseFilter(Channel& channel, Voice& voice, const Cell& cell, uint8_t previous_sample);
-  void ImpulseKeys(Channel& channel, Cell& cell, bool playing) const;
+  void ImpulseKeys(Channel& channel, Cell& cell, bool playing, bool sliding) const;
   void ImpulseNote(Channel& channel, Voice& voice, const Cell& cell, bool started);
   void ImpulseOutput(Channel& channel, Voice& voice);
   int Swing(int range);

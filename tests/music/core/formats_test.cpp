@@ -553,11 +553,10 @@ const FormatCase kCases[] = {
     {"it-quirks/gxsmp.it", Expect::kMatches, ""},
     {"it-quirks/gxsmp2.it", Expect::kMatches, ""},
     {"it-quirks/gxxtest.it", Expect::kLeft,
-     "a portamento beside an instrument number whose key maps to another sample swaps it, and "
-     "there our render cancels against the tracker's recording where the reference's does not; a "
-     "portamento without a number whose key maps to another sample slides to a pitch reckoned from "
-     "the new sample's speed, not the playing one's (0.10; mono residual 1791 against the "
-     "reference's 4484)"},
+     "portamentos to keys mapped to another sample, with and without an instrument number, are "
+     "played as the tracker's own recording in the case has them: our render cancels against it "
+     "(RMS of the mono residual 621) where the reference's does not (4484), and the loudness of "
+     "the two residuals does not correlate (0.42)"},
     {"it-quirks/ins-flt-porta-reset.it", Expect::kLeft, kItFilterInstruments},
     {"it-quirks/ins-oc.it", Expect::kMatches, ""},
     {"it-quirks/ins-ox.it", Expect::kMatches, ""},

@@ -132,5 +132,24 @@ TEST(ImpulseNotes, ANumberWithoutASampleCutsTheNote) {
   EXPECT_EQ(states[2].sample, 0);
 }
 
+// A portamento without an instrument number to a key the instrument maps to another sample slides
+// the sample playing, tuned by its own speed, to that key.
+TEST(ImpulseNotes, APortamentoWithoutANumberSlidesTheSamplePlaying) {
+  ItSample higher = kFull;
+  higher.speed = 2 * 8363;
+  const std::vector<uint8_t> file =
+      ItBuilder()
+          .Speed(4)
+          .Sample(1, kFull)
+          .Sample(2, higher)
+          .Instrument(1, {.upper_sample = 2, .upper_from = kItC5 + 12})
+          .Note(0, 0, 0, {kItC5, 1})
+          .Note(0, 1, 0, {kItC5 + 12, 0, -1, 'G', 0xFF})
+          .Build();
+  const ChannelState slid = StatesAfter(file, {4 + 2})[0];
+  EXPECT_EQ(slid.sample, 1);
+  EXPECT_NEAR(slid.frequency, 2 * kC5, 256);
+}
+
 }  // namespace
 }  // namespace velquor::music::testing
