@@ -100,7 +100,6 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
   const bool was_playing = voice.stream.running;
   Channel::Impulse& impulse = channel.impulse;
   voice.pan = impulse.pan;
-  ImpulseKeys(channel, cell);
   const int column = cell.volume - 1;
   cell.volume = column >= 0 && column <= 64 ? cell.volume : 0;
   impulse.column = column > 64 && column < kColumnEnd ? static_cast<uint8_t>(column) : 0;
@@ -111,6 +110,7 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
     cell.effect = portamento ? kTonePortamento : kVibrato;
     cell.parameter = portamento ? kColumnPortamento[value] : static_cast<uint8_t>(value);
   }
+  ImpulseKeys(channel, cell, was_playing, IsPortamento(cell.effect) && was_playing);
 
   const uint8_t memory = MemoryOf(cell.effect, module_->rules.own_portamento_memory);
   if (Remembers(cell.effect)) {
@@ -289,14 +289,16 @@ void Sequencer::ImpulseSpecial(Channel& channel, Voice& voice, Cell& cell) {
   cell.effect = 0;
 }
 
-// A note the row (or a delay's tick) reads: the frequency tone portamento aims at, and where no
-// portamento slides to it, the frequency the note starts at.
+// A note the row (or a delay's tick) reads: the frequency tone portamento aims at, or where no
+// portamento slides to it, the frequency the note starts at, which leaves later portamentos no
+// target until a note beside one gives them one.
 void Sequencer::ImpulseAim(Channel& channel, const Cell& cell, bool portamento) {
   if (cell.note == 0 || cell.note >= kNoteFade || !channel.has_sample) return;
   Channel::Impulse& impulse = channel.impulse;
-  impulse.target = ImpulseNoteFrequency(cell.note, channel.middle_c);
+  const int32_t frequency = ImpulseNoteFrequency(cell.note, channel.middle_c);
+  impulse.target = portamento ? frequency : 0;
   if (portamento) return;
-  impulse.frequency = impulse.target;
+  impulse.frequency = frequency;
   impulse.sample_vibrato_depth = 0;
   impulse.sample_vibrato_position = 0;
 }

@@ -14,8 +14,6 @@
 namespace velquor::music {
 namespace {
 
-// A lone instrument number takes the sample of this key (C-5).
-constexpr int kMiddleKey = 60;
 constexpr int kFullFade = 32768;
 // Steps of a 64th of a semitone per point of a pitch curve, half a semitone.
 constexpr int kPitchStepsPerPoint = 32;
@@ -26,9 +24,17 @@ int Clamp(int value, int low, int high) {
 
 }  // namespace
 
-void Sequencer::ImpulseKeys(Channel& channel, Cell& cell) const {
+void Sequencer::ImpulseKeys(Channel& channel, Cell& cell, bool playing, bool sliding) const {
   Channel::Impulse& impulse = channel.impulse;
-  const bool real_note = cell.note != 0 && cell.note <= kImpulseKeys;
+  bool real_note = cell.note != 0 && cell.note <= kImpulseKeys;
+  if (real_note) impulse.last_key = static_cast<uint8_t>(cell.note - 1);
+  if (cell.note != 0) impulse.key_ended = !real_note;
+  // A lone instrument number on a channel fallen silent plays the last key again, unless a cut or
+  // release ended it.
+  if (cell.note == 0 && cell.sample != 0 && !playing && !impulse.key_ended) {
+    cell.note = static_cast<uint8_t>(impulse.last_key + 1);
+    real_note = true;
+  }
   if (module_->instrument_count > 0) {
     if (cell.sample != 0) impulse.instrument_number = cell.sample;
     const bool named = cell.sample != 0;
@@ -36,12 +42,13 @@ void Sequencer::ImpulseKeys(Channel& channel, Cell& cell) const {
     const int number = impulse.instrument_number;
     if (number != 0 && (real_note || cell.note == 0)) {
       const ImpulseInstrument& keys = module_->instruments[number - 1].impulse;
-      const int key = real_note ? cell.note - 1 : kMiddleKey;
+      const int key = real_note ? cell.note - 1 : impulse.last_key;
       const uint8_t sample = keys.sample_of_key[key];
       if (named) {
         cell.sample = sample;
-      } else if (real_note && sample != 0) {
-        // Without a number the key still picks the sample, which keeps the note's volume.
+      } else if (real_note && sample != 0 && !sliding) {
+        // Without a number the key still picks the sample, which keeps the note's volume; a
+        // portamento slides the sample playing.
         const Sample& picked = module_->samples[sample - 1];
         channel.sample = sample;
         channel.has_sample = picked.length > 0;
@@ -76,7 +83,8 @@ void Sequencer::ImpulseNote(Channel& channel, Voice& voice, const Cell& cell, bo
   if (instrument != nullptr && instrument->impulse.sets_pan) {
     voice.pan = static_cast<uint16_t>(instrument->impulse.pan * 4);
   }
-  if (cell.sample != 0 && cell.note != 0) {
+  // A sample number brings the sample's own volume and place, even without a note.
+  if (cell.sample != 0) {
     const Sample& sample = module_->samples[cell.sample - 1];
     impulse.sample_volume = sample.global_volume;
     if (sample.sets_panning) voice.pan = static_cast<uint16_t>(sample.panning * kPanRight / 255);

@@ -335,12 +335,13 @@ struct Loader {
     return LoadError::kNone;
   }
 
-  // A cell as the sequencer reads it: the note, the sample or instrument (0 for none, or one the
-  // file does not hold), the volume column as stored plus one (0: none), the effect's letter.
+  // A cell as the sequencer reads it: the note, the sample or instrument (0 for none, or an
+  // instrument the file does not hold; a sample it does not hold is kept, as an empty one, which
+  // cuts the note), the volume column as stored plus one (0: none), the effect's letter.
   void PutCell(const PatternReader::Fields& fields, uint8_t* cell) const {
     const int number = fields.instrument;
     cell[0] = fields.note >= 0 ? NoteOf(static_cast<uint8_t>(fields.note)) : 0;
-    cell[1] = number >= 1 && number <= (instrument_mode ? instrument_count : sample_count)
+    cell[1] = number >= 1 && number <= (instrument_mode ? instrument_count : kMaxSamples)
                   ? static_cast<uint8_t>(number)
                   : 0;
     cell[2] =

@@ -157,6 +157,12 @@ void Sequencer::ScreamTrigger(Channel& channel, Voice& voice, const Cell& cell) 
     channel.volume = sample.volume;
     channel.middle_c = sample.middle_c;
     channel.note_offset = 0;
+    // Impulse Tracker's sample mode cuts the note where a sample number names an empty sample or
+    // none at all.
+    if (!channel.has_sample && module_->rules.effects == EffectSet::kImpulseTracker &&
+        module_->instrument_count == 0) {
+      voice.Stop();
+    }
   }
   bool started = false;
   if (cell.note == kNoteCut) {
@@ -166,7 +172,15 @@ void Sequencer::ScreamTrigger(Channel& channel, Voice& voice, const Cell& cell) 
     const int period = NotePeriod(cell.note, channel.middle_c);
     const uint8_t effect = channel.command >> 8;
     channel.pitch_target = period;
-    if ((effect != kTonePortamento && effect != kPortamentoVolume) || !voice.stream.running) {
+    const Rules& rules = module_->rules;
+    const bool portamento =
+        (effect == kTonePortamento || effect == kPortamentoVolume) && voice.stream.running;
+    // Impulse Tracker without compatible Gxx plays the other sample a portamento beside a sample
+    // number slides to, as the same note.
+    const bool swap = portamento && rules.effects == EffectSet::kImpulseTracker &&
+                      !rules.own_portamento_memory && cell.sample != 0 &&
+                      voice.stream.playing.sample != channel.sample;
+    if (!portamento || swap) {
       const Sample& sample = module_->samples[channel.sample - 1];
       StartSample(sample, channel.sample, voice);
       if (effect == kOffset) {
@@ -178,7 +192,7 @@ void Sequencer::ScreamTrigger(Channel& channel, Voice& voice, const Cell& cell) 
           (uint32_t{channel.impulse.high_offset} << 16) | (uint32_t{channel.note_offset} << 8);
       if (channel.note_offset != 0) StartAt(sample, offset, voice);
       channel.pitch = period;
-      started = true;
+      started = !portamento;
       if ((channel.wave_control & 0x04) == 0) channel.vibrato_position = 0;
       if ((channel.wave_control & 0x40) == 0) channel.tremolo_position = 0;
       channel.retrigger_ticks = 0;

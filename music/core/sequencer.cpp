@@ -41,6 +41,8 @@ void Sequencer::Reset(const Module* module, int8_t* sample_memory, int16_t* mixe
   for (int c = 0; c < kMaxChannels; ++c) {
     channels_[c].impulse.channel_volume = module->channel_volume[c];
     channels_[c].impulse.pan = module->panning[c];
+    // Impulse Tracker's notes sound at full volume until a sample or the volume column sets one.
+    if (module->rules.effects == EffectSet::kImpulseTracker) channels_[c].volume = 64;
   }
   order_ = FirstPlayedOrderFrom(0);
   played_.order = order_;
@@ -57,9 +59,12 @@ int Sequencer::FirstPlayedOrderFrom(int order) const {
 
 void StartSample(const Sample& sample, uint8_t number, Voice& voice) {
   const bool loops = sample.loop_length > 0;
+  // What played before goes on as the tail (or a background note) into its own next block.
+  const Block before = voice.stream.next;
   voice.stream.next =
       Block{sample.start, loops ? sample.loop_start + sample.loop_length : sample.length, number};
   voice.Start();
+  voice.tail.next = before;
   voice.stream.next =
       loops ? Block{sample.start + sample.loop_start, sample.loop_length, number} : Block{};
 }

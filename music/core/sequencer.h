@@ -183,6 +183,10 @@ class Sequencer {
       uint16_t pan = 0;
       uint8_t instrument_number = 0;  // instrument mode: the last one named
       uint8_t key = 0;                // the key the keyboard gave the note, which pulls its place
+      // The pattern's last key (C-0 at first), which a lone instrument number reads, and whether
+      // it is over: none came yet, or a cut, release or fade came after it.
+      uint8_t last_key = 0;
+      bool key_ended = true;
       InstrumentNote note;
     } impulse;
 
@@ -226,7 +230,7 @@ class Sequencer {
   void ImpulseAim(Channel& channel, const Cell& cell, bool portamento);
   void ImpulsePitch(Channel& channel, Voice& voice);
   void ImpulseFilter(Channel& channel, Voice& voice, const Cell& cell, uint8_t previous_sample);
-  void ImpulseKeys(Channel& channel, Cell& cell) const;
+  void ImpulseKeys(Channel& channel, Cell& cell, bool playing, bool sliding) const;
   void ImpulseNote(Channel& channel, Voice& voice, const Cell& cell, bool started);
   void ImpulseOutput(Channel& channel, Voice& voice);
   int Swing(int range);

@@ -43,8 +43,12 @@
  *   place, filter settings, pitch-pan separation and random variations (the same on every play);
  *   a new note leaves the one before sounding in a background voice (up to 28, the quietest giving
  *   way) as the new-note action, duplicate check and S70..S76 say, and S77..S7C pause and resume
- *   the envelopes. The effects are Scream Tracker's letters with IT's differences: each effect's
- *   own memory (G shares E's and F's unless the song asks for compatible Gxx), Cxx naming its row
+ *   the envelopes. A tone portamento beside another sample number plays that sample as the same
+ *   note (the old one plays on where the song asks for compatible Gxx); a lone sample or
+ *   instrument number brings its sample's volume and place, and on a channel fallen silent plays
+ *   the last note again; in sample mode a number naming no sample cuts the note. The effects are
+ *   Scream Tracker's letters with IT's differences: each effect's own memory (G shares E's and
+ *   F's unless the song asks for compatible Gxx), Cxx naming its row
  *   directly, M and N (channel volume), P (panning slide), V and W (global volume, weighing every
  *   voice once the tick's effects have run), X (place, 0 to 255), T0x and T1x (tempo slides), and
  *   the volume column's volumes, places, slides, pitch slides, tone portamento and vibrato. Pitch
@@ -56,9 +60,10 @@
  *   resonant low-pass filter, set by Zxx through the song's MIDI macros or the tracker's defaults
  *   (Z00..Z7F the cutoff through the macro SFx chose, Z80..Z8F the resonance), of which the
  *   messages that set the filter are played and the letters other than z send nothing. Not played
- *   yet: the pitch envelope as a filter envelope. A sample with both loops plays its sustain loop;
- *   once the key is released it plays to that loop's end and stops. Titles have up to 26
- *   characters.
+ *   yet: the pitch envelope as a filter envelope, a volume-column tone portamento beside another
+ *   effect, and a lone number switching the playing sample's data on the fly. A sample with
+ *   both loops plays its sustain loop; once the key is released it plays to that loop's end and
+ *   stops. Titles have up to 26 characters.
  * Every format is played by the same sequencer and mixer, resampled with linear interpolation
  * (as Scream Tracker sounded through a Gravis Ultrasound; its Sound Blaster driver did not
  * interpolate, but the smoother sound is what most of its music was heard with). This header is

@@ -230,9 +230,10 @@ constexpr const char* kXmGlobalVolume =
     "FT2 applies a global volume change only to channels whose volume changes after it; we apply "
     "it to every channel at once";
 constexpr const char* kItNewNoteActions =
-    "the finer points of new-note actions and duplicate checks are not followed: which sample a "
-    "note without an instrument number checks against, and curves carried from a note moved to "
-    "the background";
+    "IT's duplicate checks' finer points are not followed: a note without an instrument number "
+    "checks the sample its key maps to (DNA-NoInstr, -0.31), a check by sample applies only where "
+    "the old and new instruments match, and a check by note compares the pattern's notes, not the "
+    "keyboard's (dct_smp_note_test, 0.56)";
 constexpr const char* kItEnvelopes =
     "the finer points of IT's envelopes are not followed (envelopes reset or kept by notes beside "
     "portamento, instrument changes, note cuts and old effects, a sample going on into its own "
@@ -259,9 +260,26 @@ constexpr const char* kItCourse =
 constexpr const char* kItPanning =
     "surround plays in the middle, where the reference plays its right side inverted, which a "
     "mono sum cancels";
-constexpr const char* kItNoteChanges =
-    "IT's note, instrument and sample changes (with and without tone portamento: which sample "
-    "plays, its volume, place and position) are not followed";
+constexpr const char* kItColumnPortamento =
+    "a tone portamento in the volume column beside another effect is not played: the column's g "
+    "stands in for an empty effect column only, so beside Oxx the note starts again where the "
+    "tracker slides and jumps to the offset both (porta-offset 0.64), and a released key's note "
+    "restarts (Off-Porta -0.06; compatible Gxx, where the slide also presses the key again, 0.03)";
+constexpr const char* kItSampleSwaps =
+    "a lone sample or instrument number beside a playing note brings the new sample's volume and "
+    "place, but the tracker also switches to that sample's data on the fly, where the old sample "
+    "plays on here (swaptest 0.06, SampleNumberChange 0.52, InstrumentNumberChange 0.01, and a "
+    "note after a cut beside a lone number, StoppedInstrSwap: loud where the reference is quiet)";
+constexpr const char* kItCompatibleGxx =
+    "with compatible Gxx the old sample plays on under a portamento to another, as the case's text "
+    "says, and our render cancels against the tracker's recording better than the reference's "
+    "(RMS of the mono residual: PortaSampleCompat 1018 against 2725, PortaInsNumCompat 2055 "
+    "against 3747), which departs from it after the slide: the loudness does not correlate (0.21, "
+    "0.28)";
+constexpr const char* kItSustainAfterPorta =
+    "a sustain loop released before a portamento to another sample stays released for the new "
+    "sample in the tracker (in instrument mode for the first such switch only); not followed "
+    "(0.37, 0.26, 0.80)";
 constexpr const char* kItWaves =
     "IT's waves are played, but not all of their finer points: retriggers beside envelopes and "
     "samples shorter than a tick, note cuts, the random wave, old effects' vibrato (vibrato.it's "
@@ -434,7 +452,7 @@ const FormatCase kCases[] = {
     {"it-quirks/Autovibrato-Reset.it", Expect::kLeft, kItAutoVibrato},
     {"it-quirks/Bidi-Loops.it", Expect::kMatches, ""},
     {"it-quirks/BidiPrecision.it", Expect::kLeft, kItLoops},
-    {"it-quirks/CarryNNA.it", Expect::kLeft, kItNewNoteActions},
+    {"it-quirks/CarryNNA.it", Expect::kMatches, ""},
     {"it-quirks/DNA-NoInstr.it", Expect::kLeft, kItNewNoteActions},
     {"it-quirks/DoubleSlide.it", Expect::kLeft, kItSlides},
     {"it-quirks/DoubleSlideCompatGxx.it", Expect::kLeft, kItSlides},
@@ -445,24 +463,27 @@ const FormatCase kCases[] = {
     {"it-quirks/Fade-Porta.it", Expect::kMatches, ""},
     {"it-quirks/FilterEnvReset.it", Expect::kLeft, kItFilterInstruments},
     {"it-quirks/FilterPortaSmpChange-InsMode.it", Expect::kLeft, kItFilterInstruments},
-    {"it-quirks/FilterPortaSmpChange.it", Expect::kLeft,
-     "the filter and Zxx are played, but a slide to another sample in sample mode does not keep "
-     "the tracker's sample and filter (0.15)"},
+    {"it-quirks/FilterPortaSmpChange.it", Expect::kMatches, ""},
     {"it-quirks/FilterResetPatDelay.it", Expect::kLeft, kItFilterInstruments},
     {"it-quirks/FineVolColSlide.it", Expect::kMatches, ""},
     {"it-quirks/GlobalVolFirstTick.it", Expect::kMatches, ""},
     {"it-quirks/GlobalVolume-Macro.it", Expect::kLeft, kItMacroLetters},
     {"it-quirks/InitialNoteMemory.it", Expect::kMatches, ""},
     {"it-quirks/InitialNoteMemoryInstrMode.it", Expect::kMatches, ""},
-    {"it-quirks/InstrAfterMultisamplePorta.it", Expect::kLeft, kItNoteChanges},
-    {"it-quirks/InstrumentNumberChange.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/InstrAfterMultisamplePorta.it", Expect::kLeft,
+     "the lone number now brings the key's sample's volume as the case's text says, but the other "
+     "channel's volume-column pitch slide ends 2 Hz from the tracker's (8361 for 8363), and the "
+     "two channels drift apart (-0.20)"},
+    {"it-quirks/InstrumentNumberChange.it", Expect::kLeft, kItSampleSwaps},
     {"it-quirks/JxxTicks.it", Expect::kLeft, kItCourse},
     {"it-quirks/LinearSlides.it", Expect::kLeft, kItSlides},
     {"it-quirks/LoopBreak.it", Expect::kLeft, kItCourse},
     {"it-quirks/LoopStartAfterPatternEnd.it", Expect::kMatches, ""},
     {"it-quirks/MacroExtendedParam.it", Expect::kLeft, kItFilterInstruments},
     {"it-quirks/MultiZxx.it", Expect::kMatches, ""},
-    {"it-quirks/NoMap.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/NoMap.it", Expect::kLeft,
+     "notes whose key maps to an empty sample beside notes that sound: not yet found which of them "
+     "the tracker plays (0.34)"},
     {"it-quirks/NoMapEffects.it", Expect::kMatches, ""},
     {"it-quirks/NoSlide.it", Expect::kMatches, ""},
     {"it-quirks/NoteFade-InsMode.it", Expect::kMatches, ""},
@@ -470,8 +491,8 @@ const FormatCase kCases[] = {
      "the note fade is left alone in sample mode and the note sounds on, in both renders: their "
      "loudness is flat, so the correlation (0.01) measures only rounding"},
     {"it-quirks/NoteOffInstr.it", Expect::kLeft, kItEnvelopes},
-    {"it-quirks/Off-Porta-CompatGxx.it", Expect::kLeft, kItNoteChanges},
-    {"it-quirks/Off-Porta.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/Off-Porta-CompatGxx.it", Expect::kLeft, kItColumnPortamento},
+    {"it-quirks/Off-Porta.it", Expect::kLeft, kItColumnPortamento},
     {"it-quirks/OffsetWithInstr.it", Expect::kMatches, ""},
     {"it-quirks/PanReset.it", Expect::kMatches, ""},
     {"it-quirks/PanResetInstr.it", Expect::kMatches, ""},
@@ -481,24 +502,29 @@ const FormatCase kCases[] = {
     {"it-quirks/PatternDelaysRetrig.it", Expect::kLeft, kItCourse},
     {"it-quirks/PitchPanReset.it", Expect::kMatches, ""},
     {"it-quirks/PortaCutCompat.it", Expect::kMatches, ""},
-    {"it-quirks/PortaInsNum.it", Expect::kLeft, kItNoteChanges},
-    {"it-quirks/PortaInsNumCompat.it", Expect::kLeft, kItNoteChanges},
-    {"it-quirks/PortaJustStoppedNote.it", Expect::kLeft, kItNoteChanges},
-    {"it-quirks/PortaReset.it", Expect::kLeft, kItNoteChanges},
-    {"it-quirks/PortaResetAfterRetrigger.it", Expect::kLeft, kItNoteChanges},
-    {"it-quirks/PortaSample.it", Expect::kLeft, kItNoteChanges},
-    {"it-quirks/PortaSampleCompat.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/PortaInsNum.it", Expect::kLeft,
+     "a portamento beside an instrument number whose key maps to another sample swaps the sample, "
+     "as the case's text says, but notes without a number beside a portamento do not yet follow "
+     "the tracker (0.75)"},
+    {"it-quirks/PortaInsNumCompat.it", Expect::kLeft, kItCompatibleGxx},
+    {"it-quirks/PortaJustStoppedNote.it", Expect::kLeft,
+     "a portamento on the tick after the note stopped by itself, with compatible Gxx: the "
+     "tracker ignores it; not yet looked into why we differ (0.29)"},
+    {"it-quirks/PortaReset.it", Expect::kMatches, ""},
+    {"it-quirks/PortaResetAfterRetrigger.it", Expect::kMatches, ""},
+    {"it-quirks/PortaSample.it", Expect::kMatches, ""},
+    {"it-quirks/PortaSampleCompat.it", Expect::kLeft, kItCompatibleGxx},
     {"it-quirks/RandomPan.it", Expect::kLeft, kItSwing},
     {"it-quirks/RandomWaveform.it", Expect::kLeft, kItWaves},
     {"it-quirks/ResetEnvNoteOffOldFx.it", Expect::kMatches, ""},
     {"it-quirks/ResetEnvNoteOffOldFx2.it", Expect::kLeft, kItEnvelopes},
-    {"it-quirks/SampleNumberChange.it", Expect::kLeft, kItNoteChanges},
-    {"it-quirks/SampleSustainAfterPorta.it", Expect::kLeft, kItNoteChanges},
-    {"it-quirks/SampleSustainAfterPortaCompatGxx.it", Expect::kLeft, kItNoteChanges},
-    {"it-quirks/SampleSustainAfterPortaInstrMode.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/SampleNumberChange.it", Expect::kLeft, kItSampleSwaps},
+    {"it-quirks/SampleSustainAfterPorta.it", Expect::kLeft, kItSustainAfterPorta},
+    {"it-quirks/SampleSustainAfterPortaCompatGxx.it", Expect::kLeft, kItSustainAfterPorta},
+    {"it-quirks/SampleSustainAfterPortaInstrMode.it", Expect::kLeft, kItSustainAfterPorta},
     {"it-quirks/SlideDelay.it", Expect::kLeft, kItSlides},
     {"it-quirks/SmpInsPanSurround.it", Expect::kLeft, kItPanning},
-    {"it-quirks/StoppedInstrSwap.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/StoppedInstrSwap.it", Expect::kLeft, kItSampleSwaps},
     {"it-quirks/SusAfterLoop.it", Expect::kLeft, kItEnvelopes},
     {"it-quirks/SwapNNA.it", Expect::kMatches, ""},
     {"it-quirks/VibratoDouble.it", Expect::kLeft, kItWaves},
@@ -509,7 +535,7 @@ const FormatCase kCases[] = {
     {"it-quirks/cut-carry.it", Expect::kMatches, ""},
     {"it-quirks/dct_smp_note_test.it", Expect::kLeft, kItNewNoteActions},
     {"it-quirks/empty_sample_offset.it", Expect::kMatches, ""},
-    {"it-quirks/emptyslot.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/emptyslot.it", Expect::kMatches, ""},
     {"it-quirks/env-flt-max.it", Expect::kLeft, kItFilterInstruments},
     {"it-quirks/extreme-filter-test-1.it", Expect::kLeft, kItFilterInstruments},
     {"it-quirks/extreme-filter-test-2.it", Expect::kLeft,
@@ -524,21 +550,24 @@ const FormatCase kCases[] = {
     {"it-quirks/fltmacro.it", Expect::kLeft, kItMacroLetters},
     {"it-quirks/freqreset-noins.it", Expect::kMatches, ""},
     {"it-quirks/globalvol-invalid.it", Expect::kMatches, ""},
-    {"it-quirks/gxsmp.it", Expect::kLeft,
-     "passed with pitch as a frequency alone; with instruments read as the notes play, a tone "
-     "portamento beside a sample change no longer keeps the tracker's sample (0.11): not yet found "
-     "why"},
-    {"it-quirks/gxsmp2.it", Expect::kLeft, kItNoteChanges},
-    {"it-quirks/gxxtest.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/gxsmp.it", Expect::kMatches, ""},
+    {"it-quirks/gxsmp2.it", Expect::kMatches, ""},
+    {"it-quirks/gxxtest.it", Expect::kLeft,
+     "portamentos to keys mapped to another sample, with and without an instrument number, are "
+     "played as the tracker's own recording in the case has them: our render cancels against it "
+     "(RMS of the mono residual 621) where the reference's does not (4484), and the loudness of "
+     "the two residuals does not correlate (0.42)"},
     {"it-quirks/ins-flt-porta-reset.it", Expect::kLeft, kItFilterInstruments},
-    {"it-quirks/ins-oc.it", Expect::kLeft, kItNoteChanges},
-    {"it-quirks/ins-ox.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/ins-oc.it", Expect::kMatches, ""},
+    {"it-quirks/ins-ox.it", Expect::kMatches, ""},
     {"it-quirks/ins-xc.it", Expect::kMatches, ""},
-    {"it-quirks/ins-xx.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/ins-xx.it", Expect::kLeft,
+     "an instrument number beside a portamento (old effects and compatible Gxx off) keeps the "
+     "envelopes going, as here, but not yet what else the tracker keeps of the note (0.76)"},
     {"it-quirks/macro-lastnote.it", Expect::kLeft, kItMacroLetters},
     {"it-quirks/noteoff2.it", Expect::kLeft, kItEnvelopes},
     {"it-quirks/noteoff3.it", Expect::kLeft, kItEnvelopes},
-    {"it-quirks/porta-offset.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/porta-offset.it", Expect::kLeft, kItColumnPortamento},
     {"it-quirks/retrig-short.it", Expect::kLeft, kItWaves},
     {"it-quirks/retrig.it", Expect::kLeft, kItWaves},
     {"it-quirks/s77.it", Expect::kMatches, ""},
@@ -553,7 +582,9 @@ const FormatCase kCases[] = {
     {"it-quirks/storlek_06.it", Expect::kMatches, ""},
     {"it-quirks/storlek_07.it", Expect::kMatches, ""},
     {"it-quirks/storlek_08.it", Expect::kMatches, ""},
-    {"it-quirks/storlek_09.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/storlek_09.it", Expect::kLeft,
+     "a lone sample number's volume and a note's sample in sample mode: not yet found which "
+     "differs (0.68; mono residual 3778 against the reference's 9618)"},
     {"it-quirks/storlek_10.it", Expect::kLeft, kItCourse},
     {"it-quirks/storlek_11.it", Expect::kLeft, kItCourse},
     {"it-quirks/storlek_12.it", Expect::kMatches, ""},
@@ -571,7 +602,7 @@ const FormatCase kCases[] = {
     {"it-quirks/storlek_24.it", Expect::kMatches, ""},
     {"it-quirks/storlek_25.it", Expect::kMatches, ""},
     {"it-quirks/surround-pan.it", Expect::kLeft, kItPanning},
-    {"it-quirks/swaptest.it", Expect::kLeft, kItNoteChanges},
+    {"it-quirks/swaptest.it", Expect::kLeft, kItSampleSwaps},
     {"it-quirks/swing1.it", Expect::kMatches, ""},
     {"it-quirks/swing2.it", Expect::kMatches, ""},
     {"it-quirks/swing3.it", Expect::kLeft, kItSwing},
@@ -607,9 +638,12 @@ const FormatCase kCases[] = {
     {"format-oddities/play_it_bad_sustain.it", Expect::kLeft, kItLoops},
     {"format-oddities/play_it_extreme_filter.it", Expect::kMatches, ""},
     {"format-oddities/play_it_globalvol_marker.it", Expect::kLeft, kItGlobalVolume},
-    {"format-oddities/play_it_high_transpose.it", Expect::kLeft, kItNoteChanges},
+    {"format-oddities/play_it_high_transpose.it", Expect::kLeft,
+     "a sample tuned to 9999999 Hz played at B-9: we play nothing, the reference a quiet tone "
+     "(mono RMS 168) just over what counts as silence, so neither a match nor a quiet row"},
     {"format-oddities/play_it_interpolation_loop.it", Expect::kLeft, kItLoops},
-    {"format-oddities/play_it_offset_reverse.it", Expect::kLeft, kItNoteChanges},
+    {"format-oddities/play_it_offset_reverse.it", Expect::kLeft,
+     "a high offset past the sample's end (SAD) and reverse playback (S9F): not followed (0.46)"},
     {"format-oddities/play_it_reverse_past_end.it", Expect::kLeft, kItCourse},
     {"format-oddities/play_it_row_0_loop_row_delay.it", Expect::kLeft, kItCourse},
     {"format-oddities/play_it_sustain_bidi.it", Expect::kLeft, kItLoops},

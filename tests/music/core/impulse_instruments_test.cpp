@@ -5,6 +5,9 @@
 // the one before (new-note actions, duplicate checks, S7x).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "it_builder.h"
 #include "play_ticks.h"
 #include "player.h"
@@ -251,6 +254,29 @@ TEST(ImpulseInstruments, NewNotesCutOrCarryOnTheNoteBefore) {
                                           .Build();
     EXPECT_EQ(SoundingSides(file), std::make_pair(test.first_sounds, true));
   }
+}
+
+// A note carried on in the background plays out its own sample and stops (here a tick and a half
+// after it started): it does not go on into the sample the new note on its channel started.
+TEST(ImpulseInstruments, ABackgroundNoteEndsWithItsOwnSample) {
+  const std::vector<uint8_t> file =
+      ItBuilder()
+          .Speed(1)
+          .Sample(1, kFull)
+          .Sample(2, {.length = 150})
+          .Instrument(1, {.sample = 2, .pan = 32, .pitch_pan_separation = 32, .new_note_action = 1})
+          .Instrument(2, {.pan = 32, .pitch_pan_separation = 32})
+          .Note(0, 0, 0, {kItC5 - 8, 1})
+          .Note(0, 1, 0, {kItC5 + 8, 2})
+          .Build();
+  Player player;
+  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  std::vector<int16_t> out(2 * 4000);
+  player.Render(out.data(), 4000);
+  int loudest_left = 0;
+  for (size_t i = 2 * 2000; i < out.size(); i += 2)
+    loudest_left = std::max(loudest_left, std::abs(out[i]));
+  EXPECT_EQ(loudest_left, 0);
 }
 
 }  // namespace

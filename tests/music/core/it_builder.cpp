@@ -287,8 +287,10 @@ std::vector<uint8_t> ItBuilder::Build() const {
     for (int note = 0; note < 120; ++note) {
       const int played = std::clamp(note + instrument.transpose, 0, 119);
       bytes[at + 0x40 + 2 * note] = static_cast<uint8_t>(played);
-      bytes[at + 0x41 + 2 * note] =
-          static_cast<uint8_t>(note < instrument.silent_from ? instrument.sample : 0);
+      const int sample = note >= instrument.silent_from  ? 0
+                         : note >= instrument.upper_from ? instrument.upper_sample
+                                                         : instrument.sample;
+      bytes[at + 0x41 + 2 * note] = static_cast<uint8_t>(sample);
     }
     const ItEnvelope* envelopes[] = {&instrument.volume, &instrument.panning, &instrument.pitch};
     for (int e = 0; e < 3; ++e) {

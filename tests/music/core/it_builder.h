@@ -57,10 +57,12 @@ struct ItEnvelope {
   bool carry = false;
 };
 
-// An instrument: every key below `silent_from` plays `sample`, `transpose` semitones away; the
-// keys from it on have no sample.
+// An instrument: every key below `silent_from` plays `sample` (from `upper_from` on
+// `upper_sample`), `transpose` semitones away; the keys from `silent_from` on have no sample.
 struct ItInstrument {
   int sample = 1;
+  int upper_sample = 0;
+  int upper_from = 120;
   int transpose = 0;
   int filter_cutoff = 0;  // as stored: 0..127, plus 128 where the instrument sets it
   int filter_resonance = 0;
