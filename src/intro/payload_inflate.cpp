@@ -2,7 +2,8 @@
 // which import system libraries only). zlib's inflateBack decodes a whole stream held in memory;
 // unlike inflate it brings no gzip support and no CRC tables along, about 18 KiB less in the
 // 32-bit release. It decodes the deflate data only: the stream's two-byte header and its
-// Adler-32 trailer are checked here, the checksum computed by zlib.
+// Adler-32 trailer are checked here, the checksum computed here too, since zlib's brings its
+// combining functions along (1.9 KiB of the release) for what takes a few lines.
 #define ZLIB_CONST
 #include <zlib.h>
 
@@ -47,8 +48,19 @@ int TakeOutput(void* descriptor, unsigned char* bytes, unsigned count) {
   return 0;
 }
 
-uLong Adler32Of(const std::vector<uint8_t>& bytes) {
-  return adler32(adler32(0, nullptr, 0), bytes.data(), static_cast<uInt>(bytes.size()));
+// Two sums modulo the largest prime below 2^16, of the bytes and of the running first sum, each
+// kept below the modulus byte by byte.
+uint32_t Adler32Of(const std::vector<uint8_t>& bytes) {
+  constexpr uint32_t kModulus = 65521;
+  uint32_t low = 1;
+  uint32_t high = 0;
+  for (const uint8_t byte : bytes) {
+    low += byte;
+    if (low >= kModulus) low -= kModulus;
+    high += low;
+    if (high >= kModulus) high -= kModulus;
+  }
+  return high << 16 | low;
 }
 
 // Decodes the stream into output; null when it gives exactly the plain bytes, else why not.
@@ -77,8 +89,8 @@ const char* Decode(const CarriedPayload& carried, Output* output) {
     reason = "fewer bytes than it should have";
   } else {
     const uint8_t* trailer = stream.next_in;
-    const uLong check =
-        uLong{trailer[0]} << 24 | uLong{trailer[1]} << 16 | uLong{trailer[2]} << 8 | trailer[3];
+    const uint32_t check = uint32_t{trailer[0]} << 24 | uint32_t{trailer[1]} << 16 |
+                           uint32_t{trailer[2]} << 8 | trailer[3];
     if (check != Adler32Of(*output->plain)) reason = "its check does not match";
   }
   inflateBackEnd(&stream);
