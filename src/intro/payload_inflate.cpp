@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "intro/call_operands.h"
 #include "intro/payloads.h"
 
 namespace velquor {
@@ -103,7 +104,10 @@ Status UnpackPayload(const CarriedPayload& carried, std::vector<uint8_t>* plain)
   plain->resize(carried.plain_size);
   Output output{plain};
   const char* reason = Decode(carried, &output);
-  if (reason == nullptr) return Status();
+  if (reason == nullptr) {
+    if (carried.code) RewriteCallOperands(plain->data(), plain->size(), CallOperands::kToDistances);
+    return Status();
+  }
   plain->clear();
   return Status::Errorf("The carried %s does not unpack: %s", carried.name, reason);
 }

@@ -25,12 +25,15 @@ VELQUOR_DECLARE_PAYLOAD(velquor_font_picture)
 namespace velquor {
 
 // One payload as carried: `size` bytes from `bytes`, which unpack to `plain_size` bytes. `name`
-// is what an error calls it.
+// is what an error calls it. `code`: packed with its call operands rewritten
+// (intro/call_operands.h), which unpacking undoes; a payload carried as it is was never
+// rewritten.
 struct CarriedPayload {
   const char* name = "";
   const uint8_t* bytes = nullptr;
   size_t size = 0;
   size_t plain_size = 0;
+  bool code = false;
 };
 
 struct CarriedPayloads {
@@ -43,13 +46,13 @@ struct CarriedPayloads {
 
 // The payloads this build carries.
 inline CarriedPayloads BuiltPayloads() {
-#define VELQUOR_PAYLOAD(name, symbol) \
-  { name, symbol, symbol##_size, symbol##_plain_size }
-  return {VELQUOR_PAYLOAD("music library", velquor_library_payload),
-          VELQUOR_PAYLOAD("module", velquor_module_payload),
-          VELQUOR_PAYLOAD("logo", velquor_logo_picture),
-          VELQUOR_PAYLOAD("badge", velquor_badge_picture),
-          VELQUOR_PAYLOAD("font sheet", velquor_font_picture)};
+#define VELQUOR_PAYLOAD(name, symbol, code) \
+  { name, symbol, symbol##_size, symbol##_plain_size, code }
+  return {VELQUOR_PAYLOAD("music library", velquor_library_payload, true),
+          VELQUOR_PAYLOAD("module", velquor_module_payload, false),
+          VELQUOR_PAYLOAD("logo", velquor_logo_picture, false),
+          VELQUOR_PAYLOAD("badge", velquor_badge_picture, false),
+          VELQUOR_PAYLOAD("font sheet", velquor_font_picture, false)};
 #undef VELQUOR_PAYLOAD
 }
 
