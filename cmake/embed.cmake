@@ -17,14 +17,13 @@
 #
 # Each array holds its file packed into one zlib stream (tools/pack, written by zopfli),
 # which the intro unpacks in memory at start (src/intro/payloads.h), with the file's own size
-# beside it; a library's calls are rewritten first, as the intro expects of the library payload
-# (src/intro/call_operands.h). The browser page alone carries its files as they are: Debian's emscripten offers
+# and the form it was packed in (src/intro/packed_form.h) beside it. The browser page alone carries its files as they are: Debian's emscripten offers
 # zlib only as a download at build time, and the page's size is not budgeted
 # (src/intro/payload_stored.cpp).
 include(${CMAKE_CURRENT_LIST_DIR}/host_tool.cmake)
 
 
-function(_velquor_embed_command output input name symbol comment pack_options)
+function(_velquor_embed_command output input name symbol comment)
   set(packing "")
   set(packed_argument "")
   if(VELQUOR_PACK_PAYLOADS)
@@ -32,7 +31,7 @@ function(_velquor_embed_command output input name symbol comment pack_options)
     set(packed ${output}.z)
     get_filename_component(directory ${output} DIRECTORY)
     set(packing COMMAND ${CMAKE_COMMAND} -E make_directory ${directory}
-                COMMAND ${pack} ${pack_options} ${input} ${packed} DEPENDS velquor_pack_tool ${pack})
+                COMMAND ${pack} ${input} ${packed} DEPENDS velquor_pack_tool ${pack})
     set(packed_argument -DPACKED=${packed})
   endif()
   add_custom_command(
@@ -60,7 +59,7 @@ function(velquor_embed_asset)
   # Commands take a ';' only in this form.
   string(REPLACE ";" "$<SEMICOLON>" name "${E_INPUT}")
   _velquor_embed_command(${E_OUTPUT} ${copy} "${name}" ${E_SYMBOL}
-    "Checking and embedding ${E_INPUT} as ${E_SYMBOL}" ""
+    "Checking and embedding ${E_INPUT} as ${E_SYMBOL}"
     COMMAND ${asset_check} ${E_KIND} ${copy} "${name}"
     DEPENDS velquor_asset_check_tool ${asset_check})
 endfunction()
@@ -81,12 +80,12 @@ function(velquor_embed_library)
     set(suffix ${CMAKE_SHARED_LIBRARY_SUFFIX})
   endif()
   _velquor_embed_command(${E_OUTPUT} $<TARGET_FILE:${E_TARGET}> ${prefix}${base}${suffix}
-    ${E_SYMBOL} "Embedding ${prefix}${base}${suffix} as ${E_SYMBOL}" --code
+    ${E_SYMBOL} "Embedding ${prefix}${base}${suffix} as ${E_SYMBOL}"
     DEPENDS ${E_TARGET})
 endfunction()
 
 function(velquor_embed_file)
   cmake_parse_arguments(E "" "OUTPUT;INPUT;SYMBOL" "" ${ARGN})
   _velquor_embed_command(${E_OUTPUT} ${E_INPUT} ${E_INPUT} ${E_SYMBOL}
-    "Embedding ${E_INPUT} as ${E_SYMBOL}" "")
+    "Embedding ${E_INPUT} as ${E_SYMBOL}")
 endfunction()

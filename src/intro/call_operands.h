@@ -1,9 +1,8 @@
 // x86 code reaches a function by a call (E8) or a jump (E9) whose 32-bit operand is the target's
 // distance from the next instruction, so the calls of one function differ wherever they stand
 // and deflate finds no repeats among them. Written instead as the target's place in the file,
-// they are the same bytes everywhere: the packed music library is about 1 KiB smaller. The
-// packer rewrites the library so before packing it (tools/pack --code) and the intro undoes it
-// after unpacking.
+// they are the same bytes everywhere: the packed music library is about 1 KiB smaller. It is
+// one of the forms a payload may be packed in (intro/packed_form.h).
 //
 // Undoing gives back exactly the bytes that were rewritten, whatever they are, code or not:
 // - Both directions change only the four bytes after an E8 or E9 byte and step over them, so

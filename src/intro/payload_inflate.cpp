@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-#include "intro/call_operands.h"
+#include "intro/packed_form.h"
 #include "intro/payloads.h"
 
 namespace velquor {
@@ -69,6 +69,7 @@ const char* Decode(const CarriedPayload& carried, Output* output) {
   if (carried.size < kHeaderSize + kTrailerSize || !IsZlibHeader(carried.bytes)) {
     return "it is not a zlib stream";
   }
+  if (carried.form >= static_cast<uint8_t>(PackedForm::kCount)) return "its form is unknown";
   std::vector<uint8_t> window(size_t{1} << kWindowBits);
   z_stream stream{};
   if (inflateBackInit(&stream, kWindowBits, window.data()) != Z_OK) return "out of memory";
@@ -105,7 +106,7 @@ Status UnpackPayload(const CarriedPayload& carried, std::vector<uint8_t>* plain)
   Output output{plain};
   const char* reason = Decode(carried, &output);
   if (reason == nullptr) {
-    if (carried.code) RewriteCallOperands(plain->data(), plain->size(), CallOperands::kToDistances);
+    OutOfForm(static_cast<PackedForm>(carried.form), plain->data(), plain->size());
     return Status();
   }
   plain->clear();
