@@ -1,12 +1,14 @@
 // Packs a payload the intro carries into one zlib stream, which the intro unpacks in memory at
 // start with zlib. Zopfli writes the stream: its search for the shortest deflate takes a second
 // where zlib's strongest level takes milliseconds, and saves about a twentieth of every payload,
-// which the release's size budget needs. The payload is packed in each of its forms
-// (src/intro/packed_form.h) and the smallest kept: OUT holds the form's number, one byte, then
-// the stream.
+// which the release's size budget needs. Of the payload's forms (src/intro/packed_form.h), the
+// one zlib's strongest level packs smallest is packed, as zopfli then packs it smallest too, in
+// a third of the time zopfli would take for every form. OUT holds the form's number, one byte,
+// then the stream.
 //   velquor_pack IN OUT
 // A file that cannot be read or written gets one line, "velquor_pack: FILE: what is wrong", and
 // exit status 1.
+#include <zlib.h>
 #include <zopfli/zopfli.h>
 
 #include <cerrno>
@@ -34,23 +36,32 @@ int main(int argc, char** argv) {
   }
   std::vector<uint8_t> plain;
   if (!velquor::tools::ReadWholeFile(argv[1], &plain)) return Fail(argv[1], std::strerror(errno));
-  std::vector<uint8_t> packed;
-  for (int form = 0; form < static_cast<int>(velquor::PackedForm::kCount); ++form) {
+  std::vector<uint8_t> best;
+  uLongf best_size = 0;
+  uint8_t best_form = 0;
+  for (uint8_t form = 0; form < static_cast<uint8_t>(velquor::PackedForm::kCount); ++form) {
     std::vector<uint8_t> formed = plain;
     velquor::IntoForm(static_cast<velquor::PackedForm>(form), formed.data(), formed.size());
-    ZopfliOptions options;
-    ZopfliInitOptions(&options);
-    unsigned char* stream = nullptr;
-    size_t stream_size = 0;
-    ZopfliCompress(&options, ZOPFLI_FORMAT_ZLIB, formed.data(), formed.size(), &stream,
-                   &stream_size);
-    if (stream == nullptr) return Fail(argv[1], "out of memory");
-    if (packed.empty() || stream_size + 1 < packed.size()) {
-      packed.assign(1, static_cast<uint8_t>(form));
-      packed.insert(packed.end(), stream, stream + stream_size);
+    std::vector<uint8_t> trial(compressBound(formed.size()));
+    uLongf size = trial.size();
+    if (compress2(trial.data(), &size, formed.data(), formed.size(), Z_BEST_COMPRESSION) != Z_OK) {
+      return Fail(argv[1], "out of memory");
     }
-    std::free(stream);
+    if (form == 0 || size < best_size) {
+      best = std::move(formed);
+      best_size = size;
+      best_form = form;
+    }
   }
+  ZopfliOptions options;
+  ZopfliInitOptions(&options);
+  unsigned char* stream = nullptr;
+  size_t stream_size = 0;
+  ZopfliCompress(&options, ZOPFLI_FORMAT_ZLIB, best.data(), best.size(), &stream, &stream_size);
+  if (stream == nullptr) return Fail(argv[1], "out of memory");
+  std::vector<uint8_t> packed(1, best_form);
+  packed.insert(packed.end(), stream, stream + stream_size);
+  std::free(stream);
   if (!velquor::tools::WriteWholeFile(argv[2], packed)) return Fail(argv[2], std::strerror(errno));
   return 0;
 }
