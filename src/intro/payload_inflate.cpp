@@ -7,6 +7,7 @@
 #define ZLIB_CONST
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "intro/packed_form.h"
@@ -49,17 +50,21 @@ int TakeOutput(void* descriptor, unsigned char* bytes, unsigned count) {
   return 0;
 }
 
-// Two sums modulo the largest prime below 2^16, of the bytes and of the running first sum, each
-// kept below the modulus byte by byte.
+// Two sums modulo the largest prime below 2^16, of the bytes and of the running first sum,
+// reduced once a run of 5552 bytes, the longest that cannot carry the second past 32 bits.
 uint32_t Adler32Of(const std::vector<uint8_t>& bytes) {
   constexpr uint32_t kModulus = 65521;
+  constexpr size_t kRun = 5552;
   uint32_t low = 1;
   uint32_t high = 0;
-  for (const uint8_t byte : bytes) {
-    low += byte;
-    if (low >= kModulus) low -= kModulus;
-    high += low;
-    if (high >= kModulus) high -= kModulus;
+  for (size_t start = 0; start < bytes.size(); start += kRun) {
+    const size_t end = std::min(bytes.size(), start + kRun);
+    for (size_t i = start; i < end; ++i) {
+      low += bytes[i];
+      high += low;
+    }
+    low %= kModulus;
+    high %= kModulus;
   }
   return high << 16 | low;
 }
