@@ -17,7 +17,7 @@
 #
 # Each array holds its file packed into one zlib stream (tools/pack, written by zopfli),
 # which the intro unpacks in memory at start (src/intro/payloads.h), with the file's own size
-# beside it. The browser page alone carries its files as they are: Debian's emscripten offers
+# and the form it was packed in (src/intro/packed_form.h) beside it. The browser page alone carries its files as they are: Debian's emscripten offers
 # zlib only as a download at build time, and the page's size is not budgeted
 # (src/intro/payload_stored.cpp).
 include(${CMAKE_CURRENT_LIST_DIR}/host_tool.cmake)

@@ -2,12 +2,15 @@
 // which import system libraries only). zlib's inflateBack decodes a whole stream held in memory;
 // unlike inflate it brings no gzip support and no CRC tables along, about 18 KiB less in the
 // 32-bit release. It decodes the deflate data only: the stream's two-byte header and its
-// Adler-32 trailer are checked here, the checksum computed by zlib.
+// Adler-32 trailer are checked here, the checksum computed here too, since zlib's brings its
+// combining functions along (1.9 KiB of the release) for what takes a few lines.
 #define ZLIB_CONST
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
+#include "intro/packed_form.h"
 #include "intro/payloads.h"
 
 namespace velquor {
@@ -47,8 +50,23 @@ int TakeOutput(void* descriptor, unsigned char* bytes, unsigned count) {
   return 0;
 }
 
-uLong Adler32Of(const std::vector<uint8_t>& bytes) {
-  return adler32(adler32(0, nullptr, 0), bytes.data(), static_cast<uInt>(bytes.size()));
+// Two sums modulo the largest prime below 2^16, of the bytes and of the running first sum,
+// reduced once a run of 5552 bytes, the longest that cannot carry the second past 32 bits.
+uint32_t Adler32Of(const std::vector<uint8_t>& bytes) {
+  constexpr uint32_t kModulus = 65521;
+  constexpr size_t kRun = 5552;
+  uint32_t low = 1;
+  uint32_t high = 0;
+  for (size_t start = 0; start < bytes.size(); start += kRun) {
+    const size_t end = std::min(bytes.size(), start + kRun);
+    for (size_t i = start; i < end; ++i) {
+      low += bytes[i];
+      high += low;
+    }
+    low %= kModulus;
+    high %= kModulus;
+  }
+  return high << 16 | low;
 }
 
 // Decodes the stream into output; null when it gives exactly the plain bytes, else why not.
@@ -56,6 +74,7 @@ const char* Decode(const CarriedPayload& carried, Output* output) {
   if (carried.size < kHeaderSize + kTrailerSize || !IsZlibHeader(carried.bytes)) {
     return "it is not a zlib stream";
   }
+  if (carried.form >= static_cast<uint8_t>(PackedForm::kCount)) return "its form is unknown";
   std::vector<uint8_t> window(size_t{1} << kWindowBits);
   z_stream stream{};
   if (inflateBackInit(&stream, kWindowBits, window.data()) != Z_OK) return "out of memory";
@@ -77,8 +96,8 @@ const char* Decode(const CarriedPayload& carried, Output* output) {
     reason = "fewer bytes than it should have";
   } else {
     const uint8_t* trailer = stream.next_in;
-    const uLong check =
-        uLong{trailer[0]} << 24 | uLong{trailer[1]} << 16 | uLong{trailer[2]} << 8 | trailer[3];
+    const uint32_t check = uint32_t{trailer[0]} << 24 | uint32_t{trailer[1]} << 16 |
+                           uint32_t{trailer[2]} << 8 | trailer[3];
     if (check != Adler32Of(*output->plain)) reason = "its check does not match";
   }
   inflateBackEnd(&stream);
@@ -91,7 +110,10 @@ Status UnpackPayload(const CarriedPayload& carried, std::vector<uint8_t>* plain)
   plain->resize(carried.plain_size);
   Output output{plain};
   const char* reason = Decode(carried, &output);
-  if (reason == nullptr) return Status();
+  if (reason == nullptr) {
+    OutOfForm(static_cast<PackedForm>(carried.form), plain->data(), plain->size());
+    return Status();
+  }
   plain->clear();
   return Status::Errorf("The carried %s does not unpack: %s", carried.name, reason);
 }

@@ -11,10 +11,11 @@
 #include "base/status.h"
 #include "intro/music_player.h"
 
-#define VELQUOR_DECLARE_PAYLOAD(symbol) \
-  extern const unsigned char symbol[];  \
-  extern const unsigned symbol##_size;  \
-  extern const unsigned symbol##_plain_size;
+#define VELQUOR_DECLARE_PAYLOAD(symbol)      \
+  extern const unsigned char symbol[];       \
+  extern const unsigned symbol##_size;       \
+  extern const unsigned symbol##_plain_size; \
+  extern const unsigned char symbol##_form;
 VELQUOR_DECLARE_PAYLOAD(velquor_library_payload)
 VELQUOR_DECLARE_PAYLOAD(velquor_module_payload)
 VELQUOR_DECLARE_PAYLOAD(velquor_logo_picture)
@@ -25,12 +26,14 @@ VELQUOR_DECLARE_PAYLOAD(velquor_font_picture)
 namespace velquor {
 
 // One payload as carried: `size` bytes from `bytes`, which unpack to `plain_size` bytes. `name`
-// is what an error calls it.
+// is what an error calls it. `form`: the form the bytes were packed in, which unpacking undoes
+// (a PackedForm, intro/packed_form.h).
 struct CarriedPayload {
   const char* name = "";
   const uint8_t* bytes = nullptr;
   size_t size = 0;
   size_t plain_size = 0;
+  uint8_t form = 0;
 };
 
 struct CarriedPayloads {
@@ -44,7 +47,7 @@ struct CarriedPayloads {
 // The payloads this build carries.
 inline CarriedPayloads BuiltPayloads() {
 #define VELQUOR_PAYLOAD(name, symbol) \
-  { name, symbol, symbol##_size, symbol##_plain_size }
+  { name, symbol, symbol##_size, symbol##_plain_size, symbol##_form }
   return {VELQUOR_PAYLOAD("music library", velquor_library_payload),
           VELQUOR_PAYLOAD("module", velquor_module_payload),
           VELQUOR_PAYLOAD("logo", velquor_logo_picture),

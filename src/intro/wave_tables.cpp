@@ -27,7 +27,7 @@ constexpr int8_t RoundToNearest(double value) {
 template <typename Rule>
 constexpr WaveTable MakeTable(Rule rule) {
   WaveTable table{};
-  for (int n = 0; n < kWaveTableSize; ++n) table[n] = RoundToNearest(rule(n + 1));
+  for (int n = 0; n < kWavePeriod; ++n) table.period[n] = RoundToNearest(rule(n + 1));
   return table;
 }
 

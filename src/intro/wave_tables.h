@@ -8,10 +8,19 @@
 
 namespace velquor {
 
+// The effects read indices 0..1023. Only one period of each table is stored, which an index
+// wraps to, and every entry lies within -82..82, so a byte holds it: the tables cost the program
+// 768 bytes instead of 12 KiB.
 inline constexpr int kWaveTableSize = 1024;
-// Every entry lies within -82..82, so a byte holds it; the tables cost 3 KiB of the program
-// instead of 12.
-using WaveTable = std::array<int8_t, kWaveTableSize>;
+inline constexpr int kWavePeriod = 256;
+
+class WaveTable {
+ public:
+  // n within 0..kWaveTableSize - 1.
+  constexpr int8_t operator[](int n) const { return period[n & (kWavePeriod - 1)]; }
+
+  std::array<int8_t, kWavePeriod> period;
+};
 
 // round(32 + 32 * sin(2 pi * 3 (n + 1) / 256)): the tops of the raster columns.
 extern const WaveTable kOffsetTable;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "intro/main_unit.h"
+#include "intro/packed_form.h"
 #include "intro_harness.h"
 #include "system/memory_services.h"
 
@@ -124,6 +125,17 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"PlainSizeTooSmall", [](std::vector<uint8_t>*, size_t* size) { *size -= 1; },
                "more bytes than it should have"}),
     [](const ::testing::TestParamInfo<Damage>& info) { return info.param.name; });
+
+TEST(Payloads, AnUnknownFormIsAnError) {
+  const Packed& stream = LongStream();
+  std::vector<uint8_t> plain;
+  const Status status =
+      UnpackPayload({"stream", stream.bytes.data(), stream.bytes.size(), stream.plain.size(),
+                     static_cast<uint8_t>(PackedForm::kCount)},
+                    &plain);
+  EXPECT_EQ(status.message(), "The carried stream does not unpack: its form is unknown");
+  EXPECT_TRUE(plain.empty());
+}
 
 // Which payload of the carried ones a run damages.
 struct DamagedRun {
