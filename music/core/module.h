@@ -121,17 +121,14 @@ struct Instrument {
 };
 inline constexpr uint8_t kInstrumentSetsFilter = 0x80;
 
-// Lays a ping-pong loop out forwards and then backwards in `frames` (the sample's own, from its
-// start, with room for the loop's length again after its end), so that the mixer plays it as a
-// plain loop twice as long; the sample then ends where the doubled loop does.
-void UnrollPingPong(Sample& sample, int16_t* frames);
-
-// The mixer takes a block of two frames or fewer for silence, as ProTracker's one-word loop was
-// (Block). A loop that short in another format is laid out again after itself until it is longer,
-// which sounds the same: ShortLoopGrowth frames more after the loop's end, which `frames` (the
-// sample's own) must have room for; the sample then ends where the longer loop does.
-uint32_t ShortLoopGrowth(const Sample& sample);
-void LengthenShortLoop(Sample& sample, int16_t* frames);
+// The mixer plays every loop forwards, and takes a block of two frames or fewer for silence, as
+// ProTracker's one-word loop was (Block). So a ping-pong loop is laid out forwards and then
+// backwards, to play as a plain loop twice as long, and a loop still of two frames or fewer is
+// laid out again after itself until it is longer, which sounds the same. LoopRoom is how many
+// frames that takes after the loop's end, which `frames` (the sample's own, from its start) must
+// have room for; the sample then ends where the laid-out loop does.
+uint32_t LoopRoom(const Sample& sample, bool ping_pong);
+void LayOutLoop(Sample& sample, bool ping_pong, int16_t* frames);
 
 // What a format's tracker did its own way.
 enum class EffectSet : uint8_t { kProTracker, kScreamTracker, kFastTracker, kImpulseTracker };

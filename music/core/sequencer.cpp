@@ -147,7 +147,7 @@ TickEvent Sequencer::Tick(Voice* voices) {
       play_log_[play_log_length_++] = static_cast<uint16_t>(order_ * kMaxRows + row_);
     }
     if (stop_pending_) {
-      for (int i = 0; i < module_->channel_count; ++i) voices[i].Stop();
+      for (int i = 0; i < kMaxVoices; ++i) voices[i].Stop();
     }
     stop_pending_ = false;
     for (int i = 0; i < module_->channel_count; ++i) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "fast_pitch.h"
+#include "load_module.h"
 #include "module.h"
 #include "play_ticks.h"
 #include "player.h"
@@ -425,6 +426,35 @@ TEST(FastTracker, PingPongAndSixteenBitSamplesPlay) {
     const auto loudness = RowLoudness(
         XmBuilder().Instrument(1, instrument).Note(0, 0, 0, XmCell{kXmC4, 1}).Build(), 4);
     EXPECT_GT(loudness[3], 0) << sixteen_bit;
+  }
+}
+
+// A loop of one or two frames sounds, as in the tracker: laid out again after itself (a ping-pong
+// one forwards and back first) until it is longer than the mixer's silent blocks. The sample's
+// frames are -50, -49, ... (in 8-bit steps); the loop is its last.
+TEST(FastTracker, LoopsOfOneOrTwoFramesSound) {
+  struct ShortLoop {
+    int length;
+    bool ping_pong;
+    std::vector<int> laid_out;
+  };
+  const ShortLoop kLoops[] = {
+      {1, false, {-47, -47, -47}},
+      {2, false, {-48, -47, -48, -47}},
+      {1, true, {-47, -47, -47, -47}},
+      {2, true, {-48, -47, -47, -48}},
+  };
+  for (const ShortLoop& loop : kLoops) {
+    SCOPED_TRACE(::testing::Message() << loop.length << (loop.ping_pong ? " ping-pong" : ""));
+    XmInstrument instrument{.length = 4, .loop_start = 4 - loop.length, .loop_length = loop.length};
+    instrument.ping_pong = loop.ping_pong;
+    const std::vector<uint8_t> file =
+        XmBuilder().Instrument(1, instrument).Note(0, 0, 0, XmCell{kXmC4, 1}).Build();
+    const Module module = Load(file);
+    std::vector<int16_t> expected;
+    for (const int frame : loop.laid_out) expected.push_back(static_cast<int16_t>(frame * 256));
+    EXPECT_EQ(LoopFrames(module, module.instruments[0].samples[0]), expected);
+    EXPECT_TRUE(SoundsLate(file));
   }
 }
 
