@@ -174,7 +174,7 @@ struct Rules {
   bool whole_frame_ticks = false;
   // Saved by ModPlug Tracker or an OpenMPT before 1.27, whose players did not yet follow
   // FastTracker 2 where these songs differ: their writers heard a released note without a
-  // volume envelope come back unfaded when its volume was set again.
+  // volume envelope come back unfaded when its volume was set again, and X6x as a fine row delay.
   bool modplug_written = false;
 };
 

@@ -519,6 +519,24 @@ TEST(FastTracker, TicksLastWholeFrames) {
   EXPECT_EQ(rendered, 10 * 64 * 6 * 848);
 }
 
+// X6x, ModPlug's fine row delay, which FT2 never had: in songs ModPlug wrote each one adds its
+// ticks to the row, on every channel that gives one; FT2's own songs pass over it.
+TEST(FastTracker, FineRowDelaysOfModPlugSongsAddUp) {
+  constexpr int kX = 'X' - 'G' + 16;
+  for (const bool modplug : {true, false}) {
+    const std::vector<uint8_t> file =
+        XmBuilder()
+            .Tracker(modplug ? "ModPlug Tracker" : "FastTracker v2.00")
+            .Instrument(1, Looping())
+            .Note(0, 0, 0, XmCell{0, 0, 0, kX, 0x61})
+            .Note(0, 0, 1, XmCell{0, 0, 0, kX, 0x62})
+            .Build();
+    Player player;
+    ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+    EXPECT_EQ(player.LengthInFrames(), (64 * 6 + (modplug ? 3 : 0)) * 882) << modplug;
+  }
+}
+
 // More rows than a ProTracker song can hold are measured whole.
 TEST(FastTracker, LongSongsAreMeasuredWhole) {
   const std::vector<uint8_t> file =

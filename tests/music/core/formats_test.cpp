@@ -354,8 +354,9 @@ const FormatCase kCases[] = {
     {"xm-quirks/PatLoop-Weird.xm", Expect::kMatches, ""},
     {"xm-quirks/PatternDelay-NoteDelay.xm", Expect::kMatches, ""},
     {"xm-quirks/PatternDelays.xm", Expect::kLeft,
-     "its second pattern uses X6x, ModPlug's fine row delay, which FT2 never had and we do not "
-     "play: the rows drift from there"},
+     "X6x (ModPlug's fine row delay, in a song ModPlug's successor wrote) is played, every row "
+     "starting where the reference's render has it, to the end at 159,616 frames; but the "
+     "reference's own song length leaves out the delays of the last rows (89,964 frames)"},
     {"xm-quirks/PatternDelaysRetrig.xm", Expect::kMatches, ""},
     {"xm-quirks/Pickup.xm", Expect::kMatches, ""},
     {"xm-quirks/Porta-LinkMem.xm", Expect::kLeft,
