@@ -351,6 +351,10 @@ void Sequencer::FastRowEffect(Channel& channel, Voice& voice) {
         if (low != 0) fast.extra_fine_down = static_cast<uint8_t>(low);
         channel.pitch =
             Clamp(channel.pitch + fast.extra_fine_down, kFastLowestPeriod, kFastHighestPeriod);
+      } else if (high == 6 && module_->rules.modplug_written) {
+        // ModPlug's fine row delay, which FT2 never had, as that tracker's songs were heard:
+        // every channel's adds its ticks to the row.
+        tick_delay_ += low;
       }
       return;
     case kExtended:

@@ -34,7 +34,8 @@ constexpr int kNotes = 120;
 constexpr uint8_t kSkipMarker = 254;
 constexpr int kLastPattern = 253;  // 254 and 255 are order markers, not patterns
 constexpr int kMaxInstruments = 99;
-// A compressed frame takes a bit at the least, and a ping-pong loop is laid out twice.
+// A compressed frame takes a bit at the least, and a ping-pong loop is laid out twice (a short
+// loop's few frames more are far less than its header's bytes).
 constexpr uint32_t kMostFramesPerByte = 16;
 
 // Song flags.
@@ -211,8 +212,8 @@ size_t ReadChannel(const uint8_t* data, size_t size, size_t at, const SampleSour
   return at + used;
 }
 
-// Widens a sample into `to` (room for its frames, and its loop again if ping-pong); a stereo one
-// is mixed down, through `scratch` (room for its frames).
+// Widens a sample into `to` (room for its frames and LoopRoom more), its loop laid out; a stereo
+// one is mixed down, through `scratch` (room for its frames).
 void ReadSampleData(const uint8_t* data, size_t size, const SampleSource& source, Sample& sample,
                     int16_t* to, int16_t* scratch) {
   if (source.frames == 0) return;
@@ -223,7 +224,7 @@ void ReadSampleData(const uint8_t* data, size_t size, const SampleSource& source
       to[i] = static_cast<int16_t>((to[i] + scratch[i]) / 2);
     }
   }
-  if (source.ping_pong) UnrollPingPong(sample, to);
+  LayOutLoop(sample, source.ping_pong, to);
 }
 
 // Reads a pattern's packed rows, cell by cell, remembering per channel the last mask and the
@@ -491,7 +492,7 @@ struct Loader {
         return LoadError::kTruncated;
       }
       sample.start = static_cast<uint32_t>(frames);
-      frames += sample.length + (sources[i].ping_pong ? sample.loop_length : 0);
+      frames += sample.length + LoopRoom(sample, sources[i].ping_pong);
       if (sources[i].stereo && sample.length > longest) longest = sample.length;
     }
     if (MoreFramesThanTheFileHolds(frames, size, kMostFramesPerByte)) return LoadError::kTruncated;

@@ -43,32 +43,25 @@ bool ReadOrderList(const uint8_t* entries, size_t count, Module& parsed) {
   return playable;
 }
 
-void UnrollPingPong(Sample& sample, int16_t* frames) {
-  const uint32_t loop_end = sample.loop_start + sample.loop_length;
-  for (uint32_t i = 0; i < sample.loop_length; ++i) {
-    frames[loop_end + i] = frames[loop_end - 1 - i];
-  }
-  sample.loop_length *= 2;
-  sample.length = loop_end + sample.loop_length;
-}
-
 bool MoreFramesThanTheFileHolds(uint64_t frames, size_t size, uint32_t per_byte) {
   return frames > uint64_t{size} * per_byte || frames > UINT32_MAX - kSampleGuardBytes;
 }
 
-uint32_t ShortLoopGrowth(const Sample& sample) {
-  return sample.loop_length == 0 || sample.loop_length > 2 ? 0 : 2;
+uint32_t LoopRoom(const Sample& sample, bool ping_pong) {
+  const uint32_t laid = ping_pong ? 2 * sample.loop_length : sample.loop_length;
+  return laid - sample.loop_length + (laid == 0 || laid > 2 ? 0 : 2);
 }
 
-void LengthenShortLoop(Sample& sample, int16_t* frames) {
-  const uint32_t growth = ShortLoopGrowth(sample);
-  if (growth == 0) return;
-  const uint32_t longer = sample.loop_length + growth;
-  for (uint32_t i = sample.loop_length; i < longer; ++i) {
-    frames[sample.loop_start + i] = frames[sample.loop_start + i - sample.loop_length];
-  }
-  sample.loop_length = longer;
-  sample.length = sample.loop_start + longer;
+void LayOutLoop(Sample& sample, bool ping_pong, int16_t* frames) {
+  const uint32_t length = sample.loop_length;
+  const uint32_t laid = ping_pong ? 2 * length : length;
+  const uint32_t end = length + LoopRoom(sample, ping_pong);
+  int16_t* loop = frames + sample.loop_start;
+  if (end == length) return;
+  for (uint32_t i = length; i < end; ++i)
+    loop[i] = i < laid ? loop[2 * length - 1 - i] : loop[i - laid];
+  sample.loop_length = end;
+  sample.length = sample.loop_start + end;
 }
 
 namespace {

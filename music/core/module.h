@@ -121,17 +121,14 @@ struct Instrument {
 };
 inline constexpr uint8_t kInstrumentSetsFilter = 0x80;
 
-// Lays a ping-pong loop out forwards and then backwards in `frames` (the sample's own, from its
-// start, with room for the loop's length again after its end), so that the mixer plays it as a
-// plain loop twice as long; the sample then ends where the doubled loop does.
-void UnrollPingPong(Sample& sample, int16_t* frames);
-
-// The mixer takes a block of two frames or fewer for silence, as ProTracker's one-word loop was
-// (Block). A loop that short in another format is laid out again after itself until it is longer,
-// which sounds the same: ShortLoopGrowth frames more after the loop's end, which `frames` (the
-// sample's own) must have room for; the sample then ends where the longer loop does.
-uint32_t ShortLoopGrowth(const Sample& sample);
-void LengthenShortLoop(Sample& sample, int16_t* frames);
+// The mixer plays every loop forwards, and takes a block of two frames or fewer for silence, as
+// ProTracker's one-word loop was (Block). So a ping-pong loop is laid out forwards and then
+// backwards, to play as a plain loop twice as long, and a loop still of two frames or fewer is
+// laid out again after itself until it is longer, which sounds the same. LoopRoom is how many
+// frames that takes after the loop's end, which `frames` (the sample's own, from its start) must
+// have room for; the sample then ends where the laid-out loop does.
+uint32_t LoopRoom(const Sample& sample, bool ping_pong);
+void LayOutLoop(Sample& sample, bool ping_pong, int16_t* frames);
 
 // What a format's tracker did its own way.
 enum class EffectSet : uint8_t { kProTracker, kScreamTracker, kFastTracker, kImpulseTracker };
@@ -164,6 +161,10 @@ struct Rules {
   // Going on past the last order ends the song, even at rows a loop has taken back; without, only
   // a row played before does.
   bool ends_past_last_order = true;
+  // A row played before ends the song only when every channel's pattern-loop count is as it was
+  // then: a loop that comes round to the same counts ends it, and rows a loop played are new to
+  // the song once it is over. Without, a loop takes back the rows played since its start.
+  bool rows_keep_loop_counts = false;
   // Panning keeps a channel's power, not its amplitude, the same across the field: each side
   // weighs the square root of its share, as FastTracker 2's mixer did.
   bool square_root_panning = false;
@@ -177,7 +178,7 @@ struct Rules {
   bool whole_frame_ticks = false;
   // Saved by ModPlug Tracker or an OpenMPT before 1.27, whose players did not yet follow
   // FastTracker 2 where these songs differ: their writers heard a released note without a
-  // volume envelope come back unfaded when its volume was set again.
+  // volume envelope come back unfaded when its volume was set again, and X6x as a fine row delay.
   bool modplug_written = false;
 };
 

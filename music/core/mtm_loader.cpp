@@ -155,7 +155,8 @@ Sample ReadSample(const uint8_t* header, uint32_t start, size_t available) {
   uint32_t loop_end = Long(header + 30) / frame_bytes;
   if (loop_end > length) loop_end = length;
   sample.loop_length = 0;
-  if (loop_start < loop_end && loop_end - loop_start > 2) {
+  // A loop of four bytes or fewer is none: modules converted from ProTracker mark "no loop" so.
+  if (loop_end > loop_start && loop_end - loop_start > 4 / frame_bytes) {
     sample.loop_start = loop_start;
     sample.loop_length = loop_end - loop_start;
   }

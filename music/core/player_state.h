@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "mixer.h"
 #include "module.h"
@@ -19,6 +20,7 @@ struct Player::State {
   Module module;
   bool loaded = false;
   Sequencer sequencer;
+  std::unique_ptr<uint16_t[]> loop_marks;  // the sequencer's, for the module loaded
   Voice voices[kMaxVoices];
   Mixer mixer;
   TickClock clock;
@@ -29,7 +31,9 @@ struct Player::State {
   void* listener_user = nullptr;
 
   void Restart() {
-    sequencer.Reset(&module, module.sample_memory.get(), module.wide_sample_memory.get());
+    loop_marks = NewLoopMarks(module);
+    sequencer.Reset(&module, module.sample_memory.get(), module.wide_sample_memory.get(),
+                    loop_marks.get());
     sequencer.SetStopOnJump((flags & kFlagStopOnJump) != 0);
     for (Voice& voice : voices) voice = Voice{};
     for (int channel = 0; channel < kMaxChannels; ++channel) {

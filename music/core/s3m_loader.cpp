@@ -206,7 +206,7 @@ LoadError ParseScreamTracker(const uint8_t* data, size_t size, Module& parsed) {
     sources[i] =
         ReadSampleHeader(data, size, Word(data + pointers_at + 2 * i) * size_t{16}, &sample);
     sample.start = static_cast<uint32_t>(frames);
-    frames += sample.length + ShortLoopGrowth(sample);
+    frames += sample.length + LoopRoom(sample, false);
   }
   if (MoreFramesThanTheFileHolds(frames, size, kMostFramesPerByte)) return LoadError::kTruncated;
 
@@ -223,7 +223,7 @@ LoadError ParseScreamTracker(const uint8_t* data, size_t size, Module& parsed) {
     } else {
       WidenSample(data, sources[i], unsigned_samples, to);
     }
-    LengthenShortLoop(parsed.samples[i], to);
+    LayOutLoop(parsed.samples[i], false, to);
   }
   parsed.sample_memory_size = static_cast<uint32_t>(frames);
   const uint8_t* pattern_pointers = data + pointers_at + 2 * sample_count;

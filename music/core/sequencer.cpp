@@ -1,5 +1,8 @@
 #include "sequencer.h"
 
+#include <cstring>
+#include <new>
+
 #include "period_table.h"
 
 namespace velquor::music {
@@ -30,7 +33,15 @@ Block Sequencer::Channel::LoopBlock() const {
   return Block{loop_start, uint32_t{repeat_words} * 2, sample};
 }
 
-void Sequencer::Reset(const Module* module, int8_t* sample_memory, int16_t* mixed_memory) {
+std::unique_ptr<uint16_t[]> NewLoopMarks(const Module& module) {
+  return std::unique_ptr<uint16_t[]>(
+      module.rules.rows_keep_loop_counts
+          ? new (std::nothrow) uint16_t[size_t{kLoopMarks} * kMaxRows * module.order_count]
+          : nullptr);
+}
+
+void Sequencer::Reset(const Module* module, int8_t* sample_memory, int16_t* mixed_memory,
+                      uint16_t* loop_marks) {
   *this = Sequencer();
   module_ = module;
   sample_memory_ = sample_memory;
@@ -47,6 +58,8 @@ void Sequencer::Reset(const Module* module, int8_t* sample_memory, int16_t* mixe
   order_ = FirstPlayedOrderFrom(0);
   played_.order = order_;
   tick_ = speed_ - 1;
+  loop_marks_ = loop_marks;
+  ForgetPlayedRows();
 }
 
 // The first order at or after `order` that is not passed over; the song's end if none is.
@@ -115,10 +128,31 @@ void Sequencer::ForgetPlayedRows() {
   }
   play_log_length_ = 0;
   wrapped_ = false;
+  if (loop_marks_) {
+    std::memset(loop_marks_, 0,
+                size_t{kLoopMarks} * kMaxRows * module_->order_count * sizeof(uint16_t));
+  }
 }
 
-bool Sequencer::RowPlayed(int order, int row) const {
-  return (played_rows_[order][row / 64] >> (row % 64)) & 1;
+// With loop marks, a row not played before with the loop counts as they are is marked so now,
+// as it is about to play; the bits are marked as the row plays.
+bool Sequencer::RowPlayed(int order, int row) {
+  if (!loop_marks_) return (played_rows_[order][row / 64] >> (row % 64)) & 1;
+  uint16_t* marks = loop_marks_ + (static_cast<size_t>(order) * kMaxRows + row) * kLoopMarks;
+  const uint16_t mark = LoopMark();
+  for (int i = 0; i < kLoopMarks; ++i) {
+    if (marks[i] == mark) return true;
+  }
+  for (int i = kLoopMarks - 1; i > 0; --i) marks[i] = marks[i - 1];
+  marks[0] = mark;
+  return false;
+}
+
+// Every channel's pattern-loop count, folded into an odd number (never 0).
+uint16_t Sequencer::LoopMark() const {
+  uint32_t mark = 0;
+  for (int i = 0; i < module_->channel_count; ++i) mark = mark * 31 + channels_[i].loop_count;
+  return static_cast<uint16_t>(mark * 2 + 1);
 }
 
 TickEvent Sequencer::Tick(Voice* voices) {
@@ -152,7 +186,7 @@ TickEvent Sequencer::Tick(Voice* voices) {
       play_log_[play_log_length_++] = static_cast<uint16_t>(order_ * kMaxRows + row_);
     }
     if (stop_pending_) {
-      for (int i = 0; i < module_->channel_count; ++i) voices[i].Stop();
+      for (int i = 0; i < kMaxVoices; ++i) voices[i].Stop();
     }
     stop_pending_ = false;
     for (int i = 0; i < module_->channel_count; ++i) {

@@ -1,5 +1,7 @@
 #include "song_length.h"
 
+#include <memory>
+
 #include "sequencer.h"
 #include "tick_clock.h"
 
@@ -25,8 +27,9 @@ constexpr uint64_t kTenMinutes = uint64_t{kSampleRate} * 600;
 
 uint64_t SongLengthInFrames(const Module& module) {
   Sequencer sequencer;
+  const std::unique_ptr<uint16_t[]> loop_marks = NewLoopMarks(module);
   // Timing only: the samples stay as they are.
-  sequencer.Reset(&module, nullptr, nullptr);
+  sequencer.Reset(&module, nullptr, nullptr, loop_marks.get());
   Voice voices[kMaxVoices];
   TickClock clock(!module.rules.whole_frame_ticks);
   uint64_t frames = 0;

@@ -149,7 +149,7 @@ void FitSample(size_t size, size_t at, Sample& sample, SampleSource& source) {
   source.frames = sample.length;
 }
 
-// Undoes the deltas into 16-bit frames, and lays a ping-pong loop out backwards after itself.
+// Undoes the deltas into 16-bit frames, and lays the loop out for the mixer.
 void WidenSample(const uint8_t* data, const SampleSource& source, Sample& sample, int16_t* to) {
   int accumulator = 0;
   for (uint32_t i = 0; i < source.frames; ++i) {
@@ -161,7 +161,7 @@ void WidenSample(const uint8_t* data, const SampleSource& source, Sample& sample
       to[i] = static_cast<int16_t>(accumulator * 256);
     }
   }
-  if (source.ping_pong) UnrollPingPong(sample, to);
+  LayOutLoop(sample, source.ping_pong, to);
 }
 
 struct Loader {
@@ -304,6 +304,7 @@ struct Loader {
     rules.order_mask = 0xFF;
     rules.loop_row_carries = true;
     rules.ends_past_last_order = false;
+    rules.rows_keep_loop_counts = true;
     rules.square_root_panning = true;
     rules.whole_frame_ticks = true;
     rules.modplug_written = ModPlugWritten(data + kTrackerNameAt);
@@ -343,7 +344,7 @@ struct Loader {
     for (int i = 0; i < count; ++i) {
       Sample& sample = parsed.instruments[i / kInstrumentSamples].samples[i % kInstrumentSamples];
       sample.start = frames;
-      const uint32_t unrolled = sources[i].ping_pong ? sample.loop_length : 0;
+      const uint32_t unrolled = LoopRoom(sample, sources[i].ping_pong);
       if (sample.length + unrolled > UINT32_MAX - kSampleGuardBytes - frames) {
         return LoadError::kOutOfMemory;
       }

@@ -23,15 +23,17 @@
  *   characters. Panned on the tracker's square-root law; each tick lasts the whole frames
  *   its tempo gives, as the tracker's mixer counted them. Files the tracker saved lose the
  *   finetune's lowest three bits, as it did; files saved by ModPlug Tracker or an OpenMPT before
- *   1.27 play a released note without a volume envelope unfaded, as their writers heard it. Left
+ *   1.27 play a released note without a volume envelope unfaded and X6 as a fine row delay, as
+ *   their writers heard them. The song ends at a row it played before with every channel's
+ *   pattern-loop count the same, so a pattern loop that never ends still gives a length. Left
  *   as the tracker did them differently for now: periods slid past the lowest pitch (held there
  *   rather than wrapped round), and some of its tone portamento quirks.
  * - MultiTracker modules ("MTM" and version 1.x at the start): up to 32 channels placed as the
  *   file says, patterns built from the tracks they share, 8- and 16-bit unsigned samples with
- *   loops. Its effects are ProTracker's, played by the Scream Tracker rules above (the PC
- *   trackers' way: no Amiga period limits, notes beyond ProTracker's three octaves), each as its
- *   Scream Tracker twin; E6x pattern loops, E3x, E5x and EFx are not played. Titles have up to 20
- *   characters.
+ *   loops (of five bytes or more; a shorter one is none). Its effects are ProTracker's, played by
+ *   the Scream Tracker rules above (the PC trackers' way: no Amiga period limits, notes beyond
+ *   ProTracker's three octaves), each as its Scream Tracker twin; E6x pattern loops, E3x, E5x and
+ *   EFx are not played. Titles have up to 20 characters.
  * - Impulse Tracker modules ("IMPM" at the start): up to 32 channels (cells of channels past the
  *   32nd are dropped; muted ones sound no note but keep their effects), placed and given a volume
  *   as the header says; patterns of 1 to 256 rows; the header's speed, tempo (31 and up) and global

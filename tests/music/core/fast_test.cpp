@@ -7,9 +7,11 @@
 #include <cmath>
 
 #include "fast_pitch.h"
+#include "load_module.h"
 #include "module.h"
 #include "play_ticks.h"
 #include "player.h"
+#include "row_trace.h"
 #include "sequencer.h"
 #include "xm_builder.h"
 
@@ -293,7 +295,7 @@ std::vector<uint32_t> FrequenciesOverTicks(const std::vector<uint8_t>& file, int
   Module module;
   EXPECT_EQ(ParseModule(file.data(), file.size(), &module), LoadError::kNone);
   Sequencer sequencer;
-  sequencer.Reset(&module, nullptr, nullptr);
+  sequencer.Reset(&module, nullptr, nullptr, nullptr);
   std::vector<Voice> voices(kMaxChannels);
   std::vector<uint32_t> frequencies;
   for (int tick = 0; tick < ticks; ++tick) {
@@ -428,6 +430,35 @@ TEST(FastTracker, PingPongAndSixteenBitSamplesPlay) {
   }
 }
 
+// A loop of one or two frames sounds, as in the tracker: laid out again after itself (a ping-pong
+// one forwards and back first) until it is longer than the mixer's silent blocks. The sample's
+// frames are -50, -49, ... (in 8-bit steps); the loop is its last.
+TEST(FastTracker, LoopsOfOneOrTwoFramesSound) {
+  struct ShortLoop {
+    int length;
+    bool ping_pong;
+    std::vector<int> laid_out;
+  };
+  const ShortLoop kLoops[] = {
+      {1, false, {-47, -47, -47}},
+      {2, false, {-48, -47, -48, -47}},
+      {1, true, {-47, -47, -47, -47}},
+      {2, true, {-48, -47, -47, -48}},
+  };
+  for (const ShortLoop& loop : kLoops) {
+    SCOPED_TRACE(::testing::Message() << loop.length << (loop.ping_pong ? " ping-pong" : ""));
+    XmInstrument instrument{.length = 4, .loop_start = 4 - loop.length, .loop_length = loop.length};
+    instrument.ping_pong = loop.ping_pong;
+    const std::vector<uint8_t> file =
+        XmBuilder().Instrument(1, instrument).Note(0, 0, 0, XmCell{kXmC4, 1}).Build();
+    const Module module = Load(file);
+    std::vector<int16_t> expected;
+    for (const int frame : loop.laid_out) expected.push_back(static_cast<int16_t>(frame * 256));
+    EXPECT_EQ(LoopFrames(module, module.instruments[0].samples[0]), expected);
+    EXPECT_TRUE(SoundsLate(file));
+  }
+}
+
 // Files cut or made up to break the loader: each is refused with an error, never a crash.
 TEST(FastTracker, BrokenFilesAreRefused) {
   const std::vector<uint8_t> good =
@@ -487,6 +518,41 @@ TEST(FastTracker, TicksLastWholeFrames) {
   size_t rendered = 0;
   while (const size_t frames = player.Render(out.data(), 4096)) rendered += frames;
   EXPECT_EQ(rendered, 10 * 64 * 6 * 848);
+}
+
+// X6x, ModPlug's fine row delay, which FT2 never had: in songs ModPlug wrote each one adds its
+// ticks to the row, on every channel that gives one; FT2's own songs pass over it.
+TEST(FastTracker, FineRowDelaysOfModPlugSongsAddUp) {
+  constexpr int kX = 'X' - 'G' + 16;
+  for (const bool modplug : {true, false}) {
+    const std::vector<uint8_t> file =
+        XmBuilder()
+            .Tracker(modplug ? "ModPlug Tracker" : "FastTracker v2.00")
+            .Instrument(1, Looping())
+            .Note(0, 0, 0, XmCell{0, 0, 0, kX, 0x61})
+            .Note(0, 0, 1, XmCell{0, 0, 0, kX, 0x62})
+            .Build();
+    Player player;
+    ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+    EXPECT_EQ(player.LengthInFrames(), (64 * 6 + (modplug ? 3 : 0)) * 882) << modplug;
+  }
+}
+
+// A pattern loop that comes round to the loop counts it had ends the song there: rows 1 and 2 loop
+// once (E61 on row 2), then row 3 starts the same loop again, endlessly in the tracker. The song
+// is rows 0, 1, 2, 1, 2, 3, as long as the reference measures it.
+TEST(FastTracker, ALoopComingRoundToTheSameCountsEndsTheSong) {
+  const std::vector<uint8_t> file = XmBuilder()
+                                        .Rows(0, 5)
+                                        .Instrument(1, Looping())
+                                        .Note(0, 1, 0, XmCell{0, 0, 0, 0xE, 0x60})
+                                        .Note(0, 2, 0, XmCell{0, 0, 0, 0xE, 0x61})
+                                        .Note(0, 3, 0, XmCell{0, 0, 0, 0xE, 0x61})
+                                        .Build();
+  Player player;
+  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  EXPECT_EQ(player.LengthInFrames(), 6 * 6 * 882);
+  ExpectTimingMatchesReference(file, 60, true);
 }
 
 // More rows than a ProTracker song can hold are measured whole.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "it_builder.h"
 #include "play_ticks.h"
@@ -277,6 +278,39 @@ TEST(ImpulseInstruments, ABackgroundNoteEndsWithItsOwnSample) {
   for (size_t i = 2 * 2000; i < out.size(); i += 2)
     loudest_left = std::max(loudest_left, std::abs(out[i]));
   EXPECT_EQ(loudest_left, 0);
+}
+
+// A note carried on into the background stops with the rest at a position jump when the player
+// is asked to stop notes there: the song's own jump (Bxx) and a seek alike. Without the flag it
+// sounds on (on the left, where the pitch pulls the low note).
+TEST(ImpulseInstruments, AStoppingJumpSilencesBackgroundNotes) {
+  const std::vector<uint8_t> file =
+      ItBuilder()
+          .Speed(1)
+          .Orders({0, 1, 1})
+          .Sample(1, kFull)
+          .Instrument(1, {.pan = 32, .pitch_pan_separation = 32, .new_note_action = 1})
+          .Note(0, 0, 0, {kItC5 - 8, 1})
+          .Note(0, 1, 0, {kItC5 + 8, 1})
+          .Note(0, 2, 1, {-1, 0, -1, 'B', 2})
+          .Build();
+  for (const bool seek : {false, true}) {
+    for (const bool stop : {false, true}) {
+      SCOPED_TRACE(std::string(seek ? "seek" : "Bxx") + (stop ? ", stopping" : ""));
+      Player player;
+      ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+      player.SetFlags(stop ? kFlagStopOnJump : 0);
+      const int rows = seek ? 2 : 5;
+      std::vector<int16_t> out(2 * 2000);
+      player.Render(nullptr, rows * 882);
+      if (seek) ASSERT_TRUE(player.SetPosition(Position{2, 0}));
+      player.Render(nullptr, 1000);
+      player.Render(out.data(), 2000);
+      bool left = false;
+      for (size_t i = 0; i < out.size(); i += 2) left |= out[i] != 0;
+      EXPECT_EQ(left, !stop);
+    }
+  }
 }
 
 }  // namespace

@@ -262,6 +262,39 @@ TEST(Impulse, ChoosesAndLaysOutLoops) {
   }
 }
 
+// A loop or sustain loop of one or two frames sounds, as in the tracker: laid out again after
+// itself (a ping-pong one forwards and back first) until it is longer than the mixer's silent
+// blocks. The loop is the sample's last frames.
+TEST(Impulse, LoopsOfOneOrTwoFramesSound) {
+  struct ShortLoop {
+    int length;
+    bool ping_pong;
+    std::vector<int> laid_out;  // frames of the sample
+  };
+  const ShortLoop kLoops[] = {
+      {1, false, {3, 3, 3}},
+      {2, false, {2, 3, 2, 3}},
+      {1, true, {3, 3, 3, 3}},
+      {2, true, {2, 3, 3, 2}},
+  };
+  for (const bool sustain : {false, true}) {
+    for (const ShortLoop& loop : kLoops) {
+      SCOPED_TRACE(::testing::Message() << loop.length << (loop.ping_pong ? " ping-pong" : "")
+                                        << (sustain ? " sustain" : ""));
+      ItSample sample{.length = 4, .ping_pong = loop.ping_pong};
+      (sustain ? sample.sustain_start : sample.loop_start) = 4 - loop.length;
+      (sustain ? sample.sustain_end : sample.loop_end) = 4;
+      const std::vector<uint8_t> file =
+          ItBuilder().Sample(1, sample).Note(0, 0, 0, ItCell{kItC5, 1}).Build();
+      const Module module = Load(file);
+      std::vector<int16_t> expected;
+      for (const int frame : loop.laid_out) expected.push_back(ItFrame(frame));
+      EXPECT_EQ(LoopFrames(module, module.samples[0]), expected);
+      EXPECT_TRUE(SoundsLate(file));
+    }
+  }
+}
+
 // In instrument mode each note goes through its instrument's keyboard as it plays: the sample and
 // the key it names. A note without an instrument number takes the channel's last instrument; a
 // key the instrument has no sample for plays nothing, and the note before plays on.

@@ -17,4 +17,10 @@ inline Module Load(const std::vector<uint8_t>& file) {
   return module;
 }
 
+// The frames of a loaded sample's loop, as the mixer plays them over and over.
+inline std::vector<int16_t> LoopFrames(const Module& module, const Sample& sample) {
+  const int16_t* loop = module.wide_sample_memory.get() + sample.start + sample.loop_start;
+  return std::vector<int16_t>(loop, loop + sample.loop_length);
+}
+
 }  // namespace velquor::music::testing

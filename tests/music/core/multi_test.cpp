@@ -6,6 +6,7 @@
 #include "load_module.h"
 #include "module.h"
 #include "mtm_builder.h"
+#include "play_ticks.h"
 #include "player.h"
 #include "row_trace.h"
 
@@ -49,6 +50,21 @@ TEST(Multi, ReadsTheHeaderAndSamples) {
   // The comment is passed over; the unsigned bytes 78 and 79 are -50 and -49.
   EXPECT_EQ(module.wide_sample_memory[0], -50 * 256);
   EXPECT_EQ(module.wide_sample_memory[2001], -49 * 256);
+}
+
+// A loop of four bytes or fewer is none, as modules converted from ProTracker mark "no loop": the
+// sample plays once and ends. A loop of five sounds on.
+TEST(Multi, LoopsOfFourBytesOrFewerAreNone) {
+  for (const int bytes : {1, 2, 4, 5}) {
+    SCOPED_TRACE(bytes);
+    const std::vector<uint8_t> file =
+        MtmBuilder()
+            .Sample(1, MtmSample{.length = 10, .loop_start = 10 - bytes, .loop_end = 10})
+            .Note(0, 0, 0, MtmCell{30, 1})
+            .Build();
+    EXPECT_EQ(Load(file).samples[0].loop_length, bytes > 4 ? 5u : 0u);
+    EXPECT_EQ(SoundsLate(file), bytes > 4);
+  }
 }
 
 TEST(Multi, PatternsShareTracks) {

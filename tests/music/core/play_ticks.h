@@ -43,4 +43,17 @@ inline std::pair<bool, bool> SoundingSides(const std::vector<uint8_t>& file) {
   return {sounds[0], sounds[1]};
 }
 
+// Loads `file` and plays it from the start: whether anything sounds a quarter of a second in,
+// long after the short samples of the loader tests have ended unless they loop.
+inline bool SoundsLate(const std::vector<uint8_t>& file) {
+  Player player;
+  if (player.Load(file.data(), file.size()) != LoadError::kNone) return false;
+  std::vector<int16_t> out(2 * 12000);
+  player.Render(out.data(), 12000);
+  for (size_t i = 2 * 11000; i < out.size(); ++i) {
+    if (out[i] != 0) return true;
+  }
+  return false;
+}
+
 }  // namespace velquor::music::testing

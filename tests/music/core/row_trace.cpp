@@ -42,6 +42,8 @@ void ExpectTimingMatchesReference(const std::vector<uint8_t>& module, double max
   RowTrace& ours = pair.ours;
   RowTrace& reference = pair.reference;
   ours = TraceOurPlayer(module, max_seconds);
+  // A module we refuse plays no row at all: there is nothing to compare.
+  ASSERT_FALSE(ours.rows.empty()) << "our player refused the module or played no row";
   bool loaded = false;
   reference = TraceReference(module, max_seconds, &loaded);
   ASSERT_TRUE(loaded) << "libopenmpt refused the module";

@@ -179,11 +179,7 @@ TEST(Scream, LoopsOfTwoFramesSound) {
   const int16_t* frames = module.wide_sample_memory.get() + module.samples[0].start;
   EXPECT_EQ(std::vector<int16_t>(frames, frames + 4),
             (std::vector<int16_t>{-50 * 256, -49 * 256, -50 * 256, -49 * 256}));
-  Player player;
-  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
-  std::vector<int16_t> out(2 * 4000);
-  player.Render(out.data(), 4000);
-  EXPECT_TRUE(std::any_of(out.begin() + 4000, out.end(), [](int16_t v) { return v != 0; }));
+  EXPECT_TRUE(SoundsLate(file));
 }
 
 struct VolumeCase {
