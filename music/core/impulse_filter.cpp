@@ -87,15 +87,9 @@ void Sequencer::ImpulseFilter(Channel& channel, Voice& voice, const Cell& cell,
     TakeInstrumentFilter(module_->instruments[instrument - 1], filtering.cutoff,
                          filtering.resonance);
   }
-  if (!macro && !note) return;
-  ResonantFilter& filter = voice.filter;
-  if (filtering.cutoff >= kOpenCutoff && filtering.resonance == 0) {
-    if (note) filter.on = false;
-    return;
+  if ((macro || note) && !voice.filter.Steer(2 * filtering.cutoff, filtering.resonance) && note) {
+    voice.filter.on = false;
   }
-  filter.Tune(filtering.cutoff, filtering.resonance);
-  if (!filter.on) filter.Clear();
-  filter.on = true;
 }
 
 }  // namespace velquor::music

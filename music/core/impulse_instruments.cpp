@@ -142,6 +142,8 @@ void Sequencer::ImpulseOutput(Channel& channel, Voice& voice) {
   note.loudness = voice.volume * impulse.sample_volume * impulse.channel_volume;
   note.pan = voice.pan;
   note.frequency = voice.frequency;
+  note.cutoff = channel.filtering.cutoff;
+  note.resonance = channel.filtering.resonance;
   PlayInstrument(note, voice);
 }
 
@@ -174,7 +176,13 @@ void Sequencer::PlayInstrument(InstrumentNote& note, Voice& voice) const {
     }
     note.curves_released = note.released;
     pan = EnvelopedPan(pan, values[1] - 32);
-    if (values[2] != 32 * kPitchStepsPerPoint) {
+    if (its.filter_curve) {
+      // The curve scales the cutoff, from none at 0 to all of it at its top (where full cutoff
+      // without resonance leaves the filter as it was), in half steps.
+      if (curves[2]->on && note.envelope_ticks[2] != kEnvelopeUnstarted) {
+        voice.filter.Steer(note.cutoff * values[2] / (32 * kPitchStepsPerPoint), note.resonance);
+      }
+    } else if (values[2] != 32 * kPitchStepsPerPoint) {
       const int32_t bent = ImpulseSlide(static_cast<int32_t>(voice.frequency >> 8),
                                         values[2] - 32 * kPitchStepsPerPoint, true);
       voice.frequency = static_cast<uint32_t>(bent) << 8;

@@ -403,8 +403,7 @@ struct Loader {
       instrument.volume = ReadEnvelope(envelopes, false);
       instrument.panning = ReadEnvelope(envelopes + kEnvelopeBytes, true);
       impulse.pitch = ReadEnvelope(envelopes + 2 * kEnvelopeBytes, true);
-      // The pitch curve may steer the filter instead, which is not played: it is left off.
-      if ((envelopes[2 * kEnvelopeBytes] & 0x80) != 0) impulse.pitch.on = false;
+      impulse.filter_curve = (envelopes[2 * kEnvelopeBytes] & 0x80) != 0;
     }
     return LoadError::kNone;
   }

@@ -97,6 +97,8 @@ struct ImpulseInstrument {
   uint8_t new_note_action = 0;
   uint8_t duplicate_check = 0;
   uint8_t duplicate_action = 0;
+  // The pitch curve steers the filter's cutoff instead: 64 is the channel's own, 0 the lowest.
+  bool filter_curve = false;
 };
 
 // An instrument, as FastTracker 2 keeps them: samples chosen by the note, envelopes, a fade

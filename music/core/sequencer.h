@@ -65,7 +65,8 @@ class Sequencer {
   // which are paused, its release and fade (of 32768), its random variation (percent of the
   // volume, places), what a new note on its channel does to it, the key and sample it was
   // started with, and what the channel made of it last tick under the instrument: its loudness
-  // (the note's, the sample's, the channel's and the song's volumes), place and period.
+  // (the note's, the sample's, the channel's and the song's volumes), place, period and filter
+  // settings.
   struct InstrumentNote {
     const Instrument* instrument = nullptr;
     uint16_t envelope_ticks[3] = {};
@@ -82,6 +83,8 @@ class Sequencer {
     int loudness = 0;
     uint16_t pan = 0;
     uint32_t frequency = 0;  // as the voice plays it, 256ths
+    uint8_t cutoff = kOpenCutoff;
+    uint8_t resonance = 0;
   };
 
   // What the tracker remembers per channel between rows.

@@ -239,8 +239,9 @@ constexpr const char* kItEnvelopes =
     "loop once its sustain loop is released), or the curves match but a note's pitch, an integer "
     "period, drifts from the tracker's against a pre-rendered sample (EnvLoops)";
 constexpr const char* kItFilterInstruments =
-    "instruments' own filter settings, the filter envelope and notes carried on in background "
-    "voices are not played yet";
+    "the filter envelope is played, but not yet the filter's finer points beside it: settings "
+    "kept or reset by notes beside portamento, note delays and pattern delays, and background "
+    "voices' filters (our loudness follows the reference's under 0.9)";
 constexpr const char* kItMacroLetters =
     "MIDI macros are played for z only: the letters that send the note, the volumes, the channel, "
     "the offset or the loop's direction are not";
@@ -438,7 +439,7 @@ const FormatCase kCases[] = {
     {"it-quirks/DNA-NoInstr.it", Expect::kLeft, kItNewNoteActions},
     {"it-quirks/DoubleSlide.it", Expect::kLeft, kItSlides},
     {"it-quirks/DoubleSlideCompatGxx.it", Expect::kLeft, kItSlides},
-    {"it-quirks/EnvLoopEscape.it", Expect::kLeft, kItEnvelopes},
+    {"it-quirks/EnvLoopEscape.it", Expect::kMatches, ""},
     {"it-quirks/EnvLoops.it", Expect::kLeft, kItEnvelopes},
     {"it-quirks/EnvOffLength.it", Expect::kMatches, ""},
     {"it-quirks/EnvReset.it", Expect::kLeft, kItEnvelopes},
@@ -460,7 +461,7 @@ const FormatCase kCases[] = {
     {"it-quirks/LinearSlides.it", Expect::kLeft, kItSlides},
     {"it-quirks/LoopBreak.it", Expect::kLeft, kItCourse},
     {"it-quirks/LoopStartAfterPatternEnd.it", Expect::kMatches, ""},
-    {"it-quirks/MacroExtendedParam.it", Expect::kLeft, kItFilterInstruments},
+    {"it-quirks/MacroExtendedParam.it", Expect::kMatches, ""},
     {"it-quirks/MultiZxx.it", Expect::kMatches, ""},
     {"it-quirks/NoMap.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/NoMapEffects.it", Expect::kMatches, ""},
@@ -511,17 +512,17 @@ const FormatCase kCases[] = {
     {"it-quirks/empty_sample_offset.it", Expect::kMatches, ""},
     {"it-quirks/emptyslot.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/env-flt-max.it", Expect::kLeft, kItFilterInstruments},
-    {"it-quirks/extreme-filter-test-1.it", Expect::kLeft, kItFilterInstruments},
+    {"it-quirks/extreme-filter-test-1.it", Expect::kMatches, ""},
     {"it-quirks/extreme-filter-test-2.it", Expect::kLeft,
      "one filtered note at the filter's extremes: our loudness follows the reference's at 0.89, "
      "just under the 0.9 asked"},
-    {"it-quirks/filter-7F.it", Expect::kLeft, kItFilterInstruments},
+    {"it-quirks/filter-7F.it", Expect::kMatches, ""},
     {"it-quirks/filter-nna.it", Expect::kLeft, kItFilterInstruments},
     {"it-quirks/filter-reset-carry.it", Expect::kLeft, kItFilterInstruments},
     {"it-quirks/filter-reset-envelope.it", Expect::kLeft, kItFilterInstruments},
     {"it-quirks/filter-reset.it", Expect::kMatches, ""},
     {"it-quirks/flt-env-carry.it", Expect::kLeft, kItFilterInstruments},
-    {"it-quirks/fltmacro.it", Expect::kLeft, kItMacroLetters},
+    {"it-quirks/fltmacro.it", Expect::kMatches, ""},
     {"it-quirks/freqreset-noins.it", Expect::kMatches, ""},
     {"it-quirks/globalvol-invalid.it", Expect::kMatches, ""},
     {"it-quirks/gxsmp.it", Expect::kLeft,
