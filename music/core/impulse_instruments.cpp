@@ -112,12 +112,12 @@ void Sequencer::ImpulseNote(Channel& channel, Voice& voice, const Cell& cell, bo
 }
 
 // Releases the key of a note (kNoteOff) or fades it (kNoteFade). A sample held in its sustain
-// loop plays on out of it.
+// loop plays on out of it, into its own loop.
 void Sequencer::ReleaseNote(InstrumentNote& note, Voice& voice, uint8_t how) const {
   if (how == kNoteOff) {
     note.released = true;
-    if (note.sample != 0 && module_->samples[note.sample - 1].sustain_loop) {
-      voice.stream.next = Block{};
+    if (note.sample != 0) {
+      ReleaseSustainLoop(module_->samples[note.sample - 1], note.sample, voice.stream);
     }
   }
   const Instrument* instrument = note.instrument;

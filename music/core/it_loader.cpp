@@ -34,8 +34,9 @@ constexpr int kNotes = 120;
 constexpr uint8_t kSkipMarker = 254;
 constexpr int kLastPattern = 253;  // 254 and 255 are order markers, not patterns
 constexpr int kMaxInstruments = 99;
-// A compressed frame takes a bit at the least, and a ping-pong loop is laid out twice.
-constexpr uint32_t kMostFramesPerByte = 16;
+// A compressed frame takes a bit at the least, a ping-pong loop is laid out twice, and a sample
+// with a sustain loop twice again.
+constexpr uint32_t kMostFramesPerByte = 32;
 
 // Song flags.
 constexpr uint32_t kStereo = 0x01;
@@ -128,9 +129,11 @@ struct SampleSource {
   bool double_delta = false;
   bool is_signed = true;
   bool ping_pong = false;
+  bool released_ping_pong = false;
 };
 
-// Picks the loop a held note plays: the sustain loop if there is one, else the plain loop.
+// Picks the loop a held note plays: the sustain loop if there is one, else the plain loop; beside
+// a sustain loop, the plain loop is the one a released key plays.
 void ReadLoop(const uint8_t* h, Sample& sample, SampleSource& source) {
   const uint8_t flags = h[0x12];
   struct Candidate {
@@ -142,13 +145,19 @@ void ReadLoop(const uint8_t* h, Sample& sample, SampleSource& source) {
   for (const Candidate& loop : kLoops) {
     const uint32_t begin = Long(h + loop.at);
     const uint32_t end = Long(h + loop.at + 4);
-    if ((flags & loop.flag) != 0 && begin < end && end <= sample.length) {
-      sample.loop_start = begin;
-      sample.loop_length = end - begin;
-      source.ping_pong = (flags & loop.ping_pong) != 0;
-      sample.sustain_loop = loop.flag == kSustainLoop;
+    if ((flags & loop.flag) == 0 || begin >= end || end > sample.length) continue;
+    const bool ping_pong = (flags & loop.ping_pong) != 0;
+    if (sample.sustain_loop) {
+      sample.released_loop_start = begin;
+      sample.released_loop_length = end - begin;
+      source.released_ping_pong = ping_pong;
       return;
     }
+    sample.loop_start = begin;
+    sample.loop_length = end - begin;
+    source.ping_pong = ping_pong;
+    sample.sustain_loop = loop.flag == kSustainLoop;
+    sample.sustain_end = end;
   }
 }
 
@@ -211,8 +220,9 @@ size_t ReadChannel(const uint8_t* data, size_t size, size_t at, const SampleSour
   return at + used;
 }
 
-// Widens a sample into `to` (room for its frames, and its loop again if ping-pong); a stereo one
-// is mixed down, through `scratch` (room for its frames).
+// Widens a sample into `to` (room for its frames, and its loop again if ping-pong, and as much
+// again from its released layout on for a sample with a sustain loop); a stereo one is mixed
+// down, through `scratch` (room for its frames).
 void ReadSampleData(const uint8_t* data, size_t size, const SampleSource& source, Sample& sample,
                     int16_t* to, int16_t* scratch) {
   if (source.frames == 0) return;
@@ -222,6 +232,18 @@ void ReadSampleData(const uint8_t* data, size_t size, const SampleSource& source
     for (uint32_t i = 0; i < source.frames; ++i) {
       to[i] = static_cast<int16_t>((to[i] + scratch[i]) / 2);
     }
+  }
+  if (sample.sustain_loop) {
+    // The released layout first, while the frames after the sustain loop are still there.
+    Sample released;
+    released.length = sample.length;
+    released.loop_start = sample.released_loop_start;
+    released.loop_length = sample.released_loop_length;
+    int16_t* copy = to + (sample.released_start - sample.start);
+    std::memcpy(copy, to, sizeof(int16_t) * sample.length);
+    if (source.released_ping_pong) UnrollPingPong(released, copy);
+    sample.released_length = released.length;
+    sample.released_loop_length = released.loop_length;
   }
   if (source.ping_pong) UnrollPingPong(sample, to);
 }
@@ -490,6 +512,10 @@ struct Loader {
       }
       sample.start = static_cast<uint32_t>(frames);
       frames += sample.length + (sources[i].ping_pong ? sample.loop_length : 0);
+      if (sample.sustain_loop) {
+        sample.released_start = static_cast<uint32_t>(frames);
+        frames += sample.length + (sources[i].released_ping_pong ? sample.released_loop_length : 0);
+      }
       if (sources[i].stereo && sample.length > longest) longest = sample.length;
     }
     if (MoreFramesThanTheFileHolds(frames, size, kMostFramesPerByte)) return LoadError::kTruncated;

@@ -26,6 +26,9 @@ inline constexpr int kDefaultSpeed = 6;
 void StartSample(const Sample& sample, uint8_t number, Voice& voice);
 // What a retrigger's x (0..15) does to a volume, as the PC trackers' Qxy and Rxy have it.
 int RetriggerVolume(int volume, int change);
+// Once its key is released, a sample with a sustain loop that `stream` plays (as `number`) plays
+// on from the same frame into its own loop, or to its end.
+void ReleaseSustainLoop(const Sample& sample, uint8_t number, SampleStream& stream);
 inline constexpr int kDefaultTempo = 125;
 // Impulse Tracker: an instrument's own cutoff and resonance (those it sets), taken by a note that
 // names the instrument without portamento, before the row's filter is worked out.

@@ -235,9 +235,8 @@ constexpr const char* kItNewNoteActions =
     "the background";
 constexpr const char* kItEnvelopes =
     "the finer points of IT's envelopes are not followed (envelopes reset or kept by notes beside "
-    "portamento, instrument changes, note cuts and old effects, a sample going on into its own "
-    "loop once its sustain loop is released), or the curves match but a note's pitch, an integer "
-    "period, drifts from the tracker's against a pre-rendered sample (EnvLoops)";
+    "portamento, instrument changes, note cuts and old effects), or the curves match but a note's "
+    "pitch, an integer period, drifts from the tracker's against a pre-rendered sample (EnvLoops)";
 constexpr const char* kItFilterInstruments =
     "the filter envelope is played, but not yet the filter's finer points beside it: settings "
     "kept or reset by notes beside portamento, note delays and pattern delays, and background "
@@ -277,9 +276,12 @@ constexpr const char* kItSongs =
     "real songs using instruments with envelopes, new-note actions and filters, which are not "
     "played yet: loudness correlates under 0.9";
 constexpr const char* kItLoops =
-    "sample loops and sustain loops after a key release, and ping-pong loop precision, are not "
-    "followed (a held note plays the sustain loop; once released it plays to that loop's end and "
-    "stops, where the tracker goes on into the sample's own loop)";
+    "a released sustain loop goes on into the sample's own loop, but the finer points are not "
+    "followed: which way a released ping-pong loop plays on, and loops of a few frames (a "
+    "ping-pong "
+    "loop laid out forwards and back, interpolated across its turns and ends, and compressed "
+    "samples cut short): the loudness of these buzzing, near-constant tones follows the "
+    "reference's under 0.9";
 constexpr const char* kAdlib =
     "AdLib (OPL) instruments are not played: a module with only AdLib channels is refused";
 constexpr const char* kNoCombinedSlides =
@@ -434,7 +436,7 @@ const FormatCase kCases[] = {
      "only order"},
     {"it-quirks/Autovibrato-Reset.it", Expect::kLeft, kItAutoVibrato},
     {"it-quirks/Bidi-Loops.it", Expect::kMatches, ""},
-    {"it-quirks/BidiPrecision.it", Expect::kLeft, kItLoops},
+    {"it-quirks/BidiPrecision.it", Expect::kMatches, ""},
     {"it-quirks/CarryNNA.it", Expect::kLeft, kItNewNoteActions},
     {"it-quirks/DNA-NoInstr.it", Expect::kLeft, kItNewNoteActions},
     {"it-quirks/DoubleSlide.it", Expect::kLeft, kItSlides},
