@@ -74,6 +74,14 @@ uint8_t NoteOf(uint8_t stored) {
   return stored == 255 ? kNoteOff : stored == 254 ? kNoteCut : kNoteFade;
 }
 
+// Whether an envelope's loop between two points (`pair`, as stored) is one, with `flag` set: a
+// loop that ends past the last point ends at it.
+bool ReadEnvelopeLoop(const uint8_t* pair, bool flag, int points, uint8_t& start, uint8_t& end) {
+  start = pair[0];
+  end = static_cast<uint8_t>(pair[1] < points ? pair[1] : points - 1);
+  return flag && points > 0 && start <= end;
+}
+
 // An envelope as the instrument stores it: flags, points, loop and sustain loop, then 25 points
 // of a value (signed around 0 for the panning and pitch curves, which are kept here around 32)
 // and a tick.
@@ -82,21 +90,23 @@ Envelope ReadEnvelope(const uint8_t* at, bool centred) {
   envelope.points = at[1] < kEnvelopePoints ? at[1] : kEnvelopePoints;
   for (int i = 0; i < envelope.points; ++i) {
     const uint8_t* point = at + 6 + 3 * i;
+    const uint16_t tick = static_cast<uint16_t>(Word(point + 1));
+    // The curve runs forwards: it ends before a point that goes back in time.
+    if (i > 0 && tick < envelope.ticks[i - 1]) {
+      envelope.points = static_cast<uint8_t>(i);
+      break;
+    }
     const int value = centred ? static_cast<int8_t>(point[0]) + 32 : point[0];
     envelope.values[i] = static_cast<uint8_t>(value < 0 ? 0 : value > 64 ? 64 : value);
-    uint16_t tick = static_cast<uint16_t>(Word(point + 1));
-    // The curve runs forwards: a point before its neighbour sits on it.
-    if (i > 0 && tick < envelope.ticks[i - 1]) tick = envelope.ticks[i - 1];
     envelope.ticks[i] = tick;
   }
   const uint8_t flags = at[0];
-  envelope.on = (flags & 1) != 0 && envelope.points > 0;
-  envelope.loop_start = at[2];
-  envelope.loop_end = at[3];
-  envelope.sustain = at[4];
-  envelope.sustain_end = at[5];
-  envelope.loops = (flags & 2) != 0 && at[2] <= at[3] && at[3] < envelope.points;
-  envelope.sustained = (flags & 4) != 0 && at[4] <= at[5] && at[5] < envelope.points;
+  const int points = envelope.points;
+  envelope.on = (flags & 1) != 0 && points > 0;
+  envelope.loops =
+      ReadEnvelopeLoop(at + 2, (flags & 2) != 0, points, envelope.loop_start, envelope.loop_end);
+  envelope.sustained =
+      ReadEnvelopeLoop(at + 4, (flags & 4) != 0, points, envelope.sustain, envelope.sustain_end);
   envelope.carry = (flags & 8) != 0;
   envelope.loops_through_end = true;
   return envelope;

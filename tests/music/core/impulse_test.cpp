@@ -344,6 +344,48 @@ TEST(Impulse, InstrumentKeyboardsChooseSampleAndNote) {
   }
 }
 
+// An envelope ends before a point that goes back in time, and a loop that ends past the last
+// point ends at it; a loop that starts after its end is none.
+TEST(Impulse, ReadsEnvelopesAsTheyCanPlay) {
+  struct EnvelopeCase {
+    const char* name;
+    ItEnvelope stored;
+    int points;
+    int second_tick;
+    bool sustained;
+    int sustain, sustain_end;  // where sustained
+  } const kCases[] = {
+      {"PointBackInTime", {.points = {{0, 64}, {10, 32}, {5, 0}, {20, 0}}}, 2, 10, false, 0, 0},
+      {"SustainPastTheLastPoint",
+       {.points = {{0, 64}, {6, 62}, {8, 32}}, .sustain_start = 1, .sustain_end = 255},
+       3,
+       6,
+       true,
+       1,
+       2},
+      {"SustainBackwards",
+       {.points = {{0, 64}, {6, 62}, {8, 32}}, .sustain_start = 2, .sustain_end = 1},
+       3,
+       6,
+       false,
+       0,
+       0},
+  };
+  for (const EnvelopeCase& test : kCases) {
+    SCOPED_TRACE(test.name);
+    const Module module =
+        Load(ItBuilder().Sample(1, kLooped).Instrument(1, {.volume = test.stored}).Build());
+    const Envelope& envelope = module.instruments[0].volume;
+    EXPECT_EQ(envelope.points, test.points);
+    EXPECT_EQ(envelope.sustained, test.sustained);
+    if (test.sustained) {
+      EXPECT_EQ(envelope.sustain, test.sustain);
+      EXPECT_EQ(envelope.sustain_end, test.sustain_end);
+    }
+    EXPECT_EQ(envelope.ticks[1], test.second_tick);
+  }
+}
+
 struct Refusal {
   const char* name;
   size_t keep_bytes;  // of the built file
