@@ -278,6 +278,33 @@ TEST(Filter, InstrumentsSetWhatTheyMarkAsSet) {
   }
 }
 
+// A note delayed by SDx takes its filter settings on its tick: until then the note before plays
+// on through the filter it had, as if no note came, and from then on the note sounds as it would
+// undelayed.
+TEST(Filter, DelayedNoteSetsTheFilterOnItsTick) {
+  constexpr int kRow = 8;
+  const auto song = [](int delay) {  // -1: no second note
+    ItBuilder builder = Song();
+    builder.Instrument(1, {}).Instrument(2, {.filter_cutoff = 0x80 | 0x7F});
+    builder.Note(0, 0, 0, WithMacro(kNote, 0x20));
+    if (delay >= 0) {
+      builder.Note(0, kRow, 0,
+                   ItCell{.note = kItC5,
+                          .instrument = 2,
+                          .effect = delay > 0 ? 'S' : '\0',
+                          .parameter = 0xD0 | delay});
+    }
+    return Render(builder);
+  };
+  const std::vector<int16_t> delayed = song(2);
+  const auto at = [](const std::vector<int16_t>& out, int tick) {
+    return out.begin() + 2 * (kRow * 3 + tick) * 882;
+  };
+  EXPECT_TRUE(std::equal(at(delayed, 0), at(delayed, 2), at(song(-1), 0)));
+  const std::vector<int16_t> undelayed = song(0);
+  EXPECT_TRUE(std::equal(at(delayed, 2), at(delayed, 3), at(undelayed, 0)));
+}
+
 // An instrument (of the sawtooth) whose pitch curve steers the filter, with its own settings.
 ItInstrument FilterCurve(std::vector<std::pair<int, int>> points, int cutoff = 0,
                          int resonance = 0) {

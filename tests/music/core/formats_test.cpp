@@ -238,9 +238,11 @@ constexpr const char* kItEnvelopes =
     "portamento, instrument changes, note cuts and old effects), or the curves match but a note's "
     "pitch, an integer period, drifts from the tracker's against a pre-rendered sample (EnvLoops)";
 constexpr const char* kItFilterInstruments =
-    "the filter envelope is played, but not yet the filter's finer points beside it: settings "
-    "kept or reset by notes beside portamento, note delays and pattern delays, and background "
-    "voices' filters (our loudness follows the reference's under 0.9)";
+    "the filter envelope is played, and a delayed note sets the filter on its tick, but not yet "
+    "the filter's finer points beside them: settings kept or reset by notes beside portamento "
+    "and instrument changes, a filter envelope carried beside portamento, background voices' "
+    "filters, a cutoff of 0 under the filter envelope (our loudness follows the reference's "
+    "under 0.9)";
 constexpr const char* kItMacroLetters =
     "MIDI macros are played for z only: the letters that send the note, the volumes, the channel, "
     "the offset or the loop's direction are not";
@@ -451,7 +453,7 @@ const FormatCase kCases[] = {
     {"it-quirks/FilterPortaSmpChange.it", Expect::kLeft,
      "the filter and Zxx are played, but a slide to another sample in sample mode does not keep "
      "the tracker's sample and filter (0.15)"},
-    {"it-quirks/FilterResetPatDelay.it", Expect::kLeft, kItFilterInstruments},
+    {"it-quirks/FilterResetPatDelay.it", Expect::kMatches, ""},
     {"it-quirks/FineVolColSlide.it", Expect::kMatches, ""},
     {"it-quirks/GlobalVolFirstTick.it", Expect::kMatches, ""},
     {"it-quirks/GlobalVolume-Macro.it", Expect::kLeft, kItMacroLetters},
