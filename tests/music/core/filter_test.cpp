@@ -343,6 +343,14 @@ TEST(Filter, FilterCurveScalesTheCutoff) {
   }
 }
 
+// Zxx beside a note changes the settings the note's instrument gives it.
+TEST(Filter, ZxxBesideANoteOverridesItsInstrument) {
+  const std::vector<int16_t> overridden =
+      RenderInstrument({.filter_cutoff = 0x80 | 0x7F}, WithMacro(kNote, 0x20));
+  EXPECT_EQ(overridden, RenderInstrument({}, WithMacro(kNote, 0x20)));
+  EXPECT_NE(overridden, RenderInstrument({}, kNote));
+}
+
 // A note the next one sends to the background goes on following its filter curve there: the
 // render is the one of the note alone, where the second note is silent.
 TEST(Filter, BackgroundNotesFollowTheirFilterCurve) {

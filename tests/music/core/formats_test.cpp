@@ -238,11 +238,13 @@ constexpr const char* kItEnvelopes =
     "portamento, instrument changes, note cuts and old effects), or the curves match but a note's "
     "pitch, an integer period, drifts from the tracker's against a pre-rendered sample (EnvLoops)";
 constexpr const char* kItFilterInstruments =
-    "the filter envelope is played, and a delayed note sets the filter on its tick, but not yet "
-    "the filter's finer points beside them: settings kept or reset by notes beside portamento "
-    "and instrument changes, a filter envelope carried beside portamento, background voices' "
-    "filters, a cutoff of 0 under the filter envelope (our loudness follows the reference's "
-    "under 0.9)";
+    "the filter envelope is played, a delayed note sets the filter on its tick and Zxx beside a "
+    "note overrides its instrument's settings, but not yet the finer points beside them: the "
+    "filter kept on a slide to another sample in instrument mode, a filter envelope carried "
+    "beside portamento (flt-env-carry, which drifts from the tracker's recording from the first "
+    "slide on, as vol-env-carry does), a filtered note moved to the background, the filter "
+    "envelope's top against the tracker's recording (0.896): our loudness follows the "
+    "reference's under 0.9";
 constexpr const char* kItMacroLetters =
     "MIDI macros are played for z only: the letters that send the note, the volumes, the channel, "
     "the offset or the loop's direction are not";
@@ -448,7 +450,7 @@ const FormatCase kCases[] = {
     {"it-quirks/EnvOffLength.it", Expect::kMatches, ""},
     {"it-quirks/EnvReset.it", Expect::kLeft, kItEnvelopes},
     {"it-quirks/Fade-Porta.it", Expect::kMatches, ""},
-    {"it-quirks/FilterEnvReset.it", Expect::kLeft, kItFilterInstruments},
+    {"it-quirks/FilterEnvReset.it", Expect::kMatches, ""},
     {"it-quirks/FilterPortaSmpChange-InsMode.it", Expect::kLeft, kItFilterInstruments},
     {"it-quirks/FilterPortaSmpChange.it", Expect::kLeft,
      "the filter and Zxx are played, but a slide to another sample in sample mode does not keep "
@@ -535,7 +537,7 @@ const FormatCase kCases[] = {
      "why"},
     {"it-quirks/gxsmp2.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/gxxtest.it", Expect::kLeft, kItNoteChanges},
-    {"it-quirks/ins-flt-porta-reset.it", Expect::kLeft, kItFilterInstruments},
+    {"it-quirks/ins-flt-porta-reset.it", Expect::kMatches, ""},
     {"it-quirks/ins-oc.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/ins-ox.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/ins-xc.it", Expect::kMatches, ""},
