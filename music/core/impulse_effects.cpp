@@ -158,11 +158,11 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
   channel.effect_memory = 0;
   const uint8_t previous_sample = channel.sample;
   ScreamRow(channel, voice, cell);
-  // A delayed note starts on its tick (ImpulsePitch).
+  // A delayed note starts on its tick (ImpulsePitch), its filter settings with it.
   const bool delayed =
       cell.effect == kSpecial && (cell.parameter >> 4) == 0xD && (cell.parameter & 0x0F) != 0;
   if (!delayed) ImpulseAim(channel, cell, IsPortamento(cell.effect) && was_playing);
-  ImpulseFilter(channel, voice, cell, previous_sample);
+  ImpulseFilter(channel, voice, delayed ? Cell{} : cell, previous_sample);
 
   const uint8_t parameter = impulse.parameter;
   switch (impulse.effect) {
@@ -317,6 +317,7 @@ void Sequencer::ImpulsePitch(Channel& channel, Voice& voice) {
   if (effect == kSpecial && high == 0xD && tick_ == low && low != 0) {
     ImpulseAim(channel, channel.delayed,
                IsPortamento(channel.delayed.effect) && voice.stream.running);
+    ImpulseFilter(channel, voice, channel.delayed, channel.sample);
   }
   if (effect == kSlideDown || effect == kSlideUp) {
     // Exx and Fxx slide by 4 * xx on each tick but the first; EFx and FFx by 4 * x and EEx and

@@ -69,6 +69,18 @@ void Sequencer::ImpulseFilter(Channel& channel, Voice& voice, const Cell& cell,
   const uint8_t effect = channel.impulse.effect;
   const uint8_t parameter = channel.impulse.parameter;
   if (effect == kSpecial && (parameter >> 4) == 0xF) filtering.macro = parameter & 0x0F;
+  // In sample mode, a note slid to with another sample counts as a new one.
+  const bool portamento =
+      (effect == kTonePortamento || effect == kPortamentoVolume) &&
+      (module_->instruments || cell.sample == 0 || cell.sample == previous_sample);
+  const bool note = cell.note != 0 && cell.note < kNoteFade && !portamento;
+  // A note of an instrument that sets the filter starts with the instrument's settings, which
+  // Zxx beside it then changes.
+  const uint8_t instrument = channel.impulse.instrument_number;
+  if (note && instrument != 0 && module_->instruments) {
+    TakeInstrumentFilter(module_->instruments[instrument - 1], filtering.cutoff,
+                         filtering.resonance);
+  }
   const bool macro = effect == kMidiMacro && module_->macros;
   if (macro) {
     const MidiMacros& macros = *module_->macros;
@@ -76,26 +88,9 @@ void Sequencer::ImpulseFilter(Channel& channel, Voice& voice, const Cell& cell,
         parameter < 0x80 ? macros.parametered[filtering.macro] : macros.fixed[parameter - 0x80],
         parameter, filtering.cutoff, filtering.resonance);
   }
-  // In sample mode, a note slid to with another sample counts as a new one.
-  const bool portamento =
-      (effect == kTonePortamento || effect == kPortamentoVolume) &&
-      (module_->instruments || cell.sample == 0 || cell.sample == previous_sample);
-  const bool note = cell.note != 0 && cell.note < kNoteFade && !portamento;
-  // A note of an instrument that sets the filter starts with the instrument's settings.
-  const uint8_t instrument = channel.impulse.instrument_number;
-  if (note && instrument != 0 && module_->instruments) {
-    TakeInstrumentFilter(module_->instruments[instrument - 1], filtering.cutoff,
-                         filtering.resonance);
+  if ((macro || note) && !voice.filter.Steer(2 * filtering.cutoff, filtering.resonance) && note) {
+    voice.filter.on = false;
   }
-  if (!macro && !note) return;
-  ResonantFilter& filter = voice.filter;
-  if (filtering.cutoff >= kOpenCutoff && filtering.resonance == 0) {
-    if (note) filter.on = false;
-    return;
-  }
-  filter.Tune(filtering.cutoff, filtering.resonance);
-  if (!filter.on) filter.Clear();
-  filter.on = true;
 }
 
 }  // namespace velquor::music

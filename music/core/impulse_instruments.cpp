@@ -120,12 +120,12 @@ void Sequencer::ImpulseNote(Channel& channel, Voice& voice, const Cell& cell, bo
 }
 
 // Releases the key of a note (kNoteOff) or fades it (kNoteFade). A sample held in its sustain
-// loop plays on out of it.
+// loop plays on out of it, into its own loop.
 void Sequencer::ReleaseNote(InstrumentNote& note, Voice& voice, uint8_t how) const {
   if (how == kNoteOff) {
     note.released = true;
-    if (note.sample != 0 && module_->samples[note.sample - 1].sustain_loop) {
-      voice.stream.next = Block{};
+    if (note.sample != 0) {
+      ReleaseSustainLoop(module_->samples[note.sample - 1], note.sample, voice.stream);
     }
   }
   const Instrument* instrument = note.instrument;
@@ -150,6 +150,8 @@ void Sequencer::ImpulseOutput(Channel& channel, Voice& voice) {
   note.loudness = voice.volume * impulse.sample_volume * impulse.channel_volume;
   note.pan = voice.pan;
   note.frequency = voice.frequency;
+  note.cutoff = channel.filtering.cutoff;
+  note.resonance = channel.filtering.resonance;
   PlayInstrument(note, voice);
 }
 
@@ -182,7 +184,13 @@ void Sequencer::PlayInstrument(InstrumentNote& note, Voice& voice) const {
     }
     note.curves_released = note.released;
     pan = EnvelopedPan(pan, values[1] - 32);
-    if (values[2] != 32 * kPitchStepsPerPoint) {
+    if (its.filter_curve) {
+      // The curve scales the cutoff, from none at 0 to all of it at its top (where full cutoff
+      // without resonance leaves the filter as it was), in half steps.
+      if (curves[2]->on && note.envelope_ticks[2] != kEnvelopeUnstarted) {
+        voice.filter.Steer(note.cutoff * values[2] / (32 * kPitchStepsPerPoint), note.resonance);
+      }
+    } else if (values[2] != 32 * kPitchStepsPerPoint) {
       const int32_t bent = ImpulseSlide(static_cast<int32_t>(voice.frequency >> 8),
                                         values[2] - 32 * kPitchStepsPerPoint, true);
       voice.frequency = static_cast<uint32_t>(bent) << 8;

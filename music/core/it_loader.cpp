@@ -34,9 +34,10 @@ constexpr int kNotes = 120;
 constexpr uint8_t kSkipMarker = 254;
 constexpr int kLastPattern = 253;  // 254 and 255 are order markers, not patterns
 constexpr int kMaxInstruments = 99;
-// A compressed frame takes a bit at the least, and a ping-pong loop is laid out twice (a short
-// loop's few frames more are far less than its header's bytes).
-constexpr uint32_t kMostFramesPerByte = 16;
+// A compressed frame takes a bit at the least, a ping-pong loop is laid out twice, and a sample
+// with a sustain loop twice again (a short loop's few frames more are far less than its header's
+// bytes).
+constexpr uint32_t kMostFramesPerByte = 32;
 
 // Song flags.
 constexpr uint32_t kStereo = 0x01;
@@ -74,6 +75,14 @@ uint8_t NoteOf(uint8_t stored) {
   return stored == 255 ? kNoteOff : stored == 254 ? kNoteCut : kNoteFade;
 }
 
+// Whether an envelope's loop between two points (`pair`, as stored) is one, with `flag` set: a
+// loop that ends past the last point ends at it.
+bool ReadEnvelopeLoop(const uint8_t* pair, bool flag, int points, uint8_t& start, uint8_t& end) {
+  start = pair[0];
+  end = static_cast<uint8_t>(pair[1] < points ? pair[1] : points - 1);
+  return flag && points > 0 && start <= end;
+}
+
 // An envelope as the instrument stores it: flags, points, loop and sustain loop, then 25 points
 // of a value (signed around 0 for the panning and pitch curves, which are kept here around 32)
 // and a tick.
@@ -82,21 +91,23 @@ Envelope ReadEnvelope(const uint8_t* at, bool centred) {
   envelope.points = at[1] < kEnvelopePoints ? at[1] : kEnvelopePoints;
   for (int i = 0; i < envelope.points; ++i) {
     const uint8_t* point = at + 6 + 3 * i;
+    const uint16_t tick = static_cast<uint16_t>(Word(point + 1));
+    // The curve runs forwards: it ends before a point that goes back in time.
+    if (i > 0 && tick < envelope.ticks[i - 1]) {
+      envelope.points = static_cast<uint8_t>(i);
+      break;
+    }
     const int value = centred ? static_cast<int8_t>(point[0]) + 32 : point[0];
     envelope.values[i] = static_cast<uint8_t>(value < 0 ? 0 : value > 64 ? 64 : value);
-    uint16_t tick = static_cast<uint16_t>(Word(point + 1));
-    // The curve runs forwards: a point before its neighbour sits on it.
-    if (i > 0 && tick < envelope.ticks[i - 1]) tick = envelope.ticks[i - 1];
     envelope.ticks[i] = tick;
   }
   const uint8_t flags = at[0];
-  envelope.on = (flags & 1) != 0 && envelope.points > 0;
-  envelope.loop_start = at[2];
-  envelope.loop_end = at[3];
-  envelope.sustain = at[4];
-  envelope.sustain_end = at[5];
-  envelope.loops = (flags & 2) != 0 && at[2] <= at[3] && at[3] < envelope.points;
-  envelope.sustained = (flags & 4) != 0 && at[4] <= at[5] && at[5] < envelope.points;
+  const int points = envelope.points;
+  envelope.on = (flags & 1) != 0 && points > 0;
+  envelope.loops =
+      ReadEnvelopeLoop(at + 2, (flags & 2) != 0, points, envelope.loop_start, envelope.loop_end);
+  envelope.sustained =
+      ReadEnvelopeLoop(at + 4, (flags & 4) != 0, points, envelope.sustain, envelope.sustain_end);
   envelope.carry = (flags & 8) != 0;
   envelope.loops_through_end = true;
   return envelope;
@@ -129,9 +140,11 @@ struct SampleSource {
   bool double_delta = false;
   bool is_signed = true;
   bool ping_pong = false;
+  bool released_ping_pong = false;
 };
 
-// Picks the loop a held note plays: the sustain loop if there is one, else the plain loop.
+// Picks the loop a held note plays: the sustain loop if there is one, else the plain loop; beside
+// a sustain loop, the plain loop is the one a released key plays.
 void ReadLoop(const uint8_t* h, Sample& sample, SampleSource& source) {
   const uint8_t flags = h[0x12];
   struct Candidate {
@@ -143,13 +156,19 @@ void ReadLoop(const uint8_t* h, Sample& sample, SampleSource& source) {
   for (const Candidate& loop : kLoops) {
     const uint32_t begin = Long(h + loop.at);
     const uint32_t end = Long(h + loop.at + 4);
-    if ((flags & loop.flag) != 0 && begin < end && end <= sample.length) {
-      sample.loop_start = begin;
-      sample.loop_length = end - begin;
-      source.ping_pong = (flags & loop.ping_pong) != 0;
-      sample.sustain_loop = loop.flag == kSustainLoop;
+    if ((flags & loop.flag) == 0 || begin >= end || end > sample.length) continue;
+    const bool ping_pong = (flags & loop.ping_pong) != 0;
+    if (sample.sustain_loop) {
+      sample.released_loop_start = begin;
+      sample.released_loop_length = end - begin;
+      source.released_ping_pong = ping_pong;
       return;
     }
+    sample.loop_start = begin;
+    sample.loop_length = end - begin;
+    source.ping_pong = ping_pong;
+    sample.sustain_loop = loop.flag == kSustainLoop;
+    sample.sustain_end = end;
   }
 }
 
@@ -212,8 +231,18 @@ size_t ReadChannel(const uint8_t* data, size_t size, size_t at, const SampleSour
   return at + used;
 }
 
-// Widens a sample into `to` (room for its frames and LoopRoom more), its loop laid out; a stereo
-// one is mixed down, through `scratch` (room for its frames).
+// The sample as a released key plays it: the same frames, its own loop (or none).
+Sample ReleasedLayout(const Sample& sample) {
+  Sample released;
+  released.length = sample.length;
+  released.loop_start = sample.released_loop_start;
+  released.loop_length = sample.released_loop_length;
+  return released;
+}
+
+// Widens a sample into `to` (room for its frames and LoopRoom more, and as much again from its
+// released layout on for a sample with a sustain loop), its loops laid out; a stereo one is mixed
+// down, through `scratch` (room for its frames).
 void ReadSampleData(const uint8_t* data, size_t size, const SampleSource& source, Sample& sample,
                     int16_t* to, int16_t* scratch) {
   if (source.frames == 0) return;
@@ -223,6 +252,15 @@ void ReadSampleData(const uint8_t* data, size_t size, const SampleSource& source
     for (uint32_t i = 0; i < source.frames; ++i) {
       to[i] = static_cast<int16_t>((to[i] + scratch[i]) / 2);
     }
+  }
+  if (sample.sustain_loop) {
+    // The released layout first, while the frames after the sustain loop are still there.
+    Sample released = ReleasedLayout(sample);
+    int16_t* copy = to + (sample.released_start - sample.start);
+    std::memcpy(copy, to, sizeof(int16_t) * sample.length);
+    LayOutLoop(released, source.released_ping_pong, copy);
+    sample.released_length = released.length;
+    sample.released_loop_length = released.loop_length;
   }
   LayOutLoop(sample, source.ping_pong, to);
 }
@@ -405,8 +443,7 @@ struct Loader {
       instrument.volume = ReadEnvelope(envelopes, false);
       instrument.panning = ReadEnvelope(envelopes + kEnvelopeBytes, true);
       impulse.pitch = ReadEnvelope(envelopes + 2 * kEnvelopeBytes, true);
-      // The pitch curve may steer the filter instead, which is not played: it is left off.
-      if ((envelopes[2 * kEnvelopeBytes] & 0x80) != 0) impulse.pitch.on = false;
+      impulse.filter_curve = (envelopes[2 * kEnvelopeBytes] & 0x80) != 0;
     }
     return LoadError::kNone;
   }
@@ -493,6 +530,10 @@ struct Loader {
       }
       sample.start = static_cast<uint32_t>(frames);
       frames += sample.length + LoopRoom(sample, sources[i].ping_pong);
+      if (sample.sustain_loop) {
+        sample.released_start = static_cast<uint32_t>(frames);
+        frames += sample.length + LoopRoom(ReleasedLayout(sample), sources[i].released_ping_pong);
+      }
       if (sources[i].stereo && sample.length > longest) longest = sample.length;
     }
     if (MoreFramesThanTheFileHolds(frames, size, kMostFramesPerByte)) return LoadError::kTruncated;

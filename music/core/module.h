@@ -48,8 +48,16 @@ struct Sample {
   uint8_t vibrato_depth = 0;
   uint8_t vibrato_rate = 0;
   uint8_t vibrato_wave = 0;
-  // Its loop is the sustain loop, which a released key lets the sample play on out of.
+  // Its loop is the sustain loop, which a released key lets the sample play on out of, from the
+  // same frame of the sample (its first `sustain_end`, where a ping-pong loop turns back), as
+  // laid out again `released_start` frames into sample memory: `released_length` frames, with
+  // its own loop where it has one (a length of 0 for none).
   bool sustain_loop = false;
+  uint32_t sustain_end = 0;
+  uint32_t released_start = 0;
+  uint32_t released_length = 0;
+  uint32_t released_loop_start = 0;
+  uint32_t released_loop_length = 0;
 };
 
 // A curve over ticks that an instrument's notes follow (volume, or panning or pitch around the
@@ -97,6 +105,8 @@ struct ImpulseInstrument {
   uint8_t new_note_action = 0;
   uint8_t duplicate_check = 0;
   uint8_t duplicate_action = 0;
+  // The pitch curve steers the filter's cutoff instead: 64 is the channel's own, 0 the lowest.
+  bool filter_curve = false;
 };
 
 // An instrument, as FastTracker 2 keeps them: samples chosen by the note, envelopes, a fade

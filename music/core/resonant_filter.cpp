@@ -9,7 +9,7 @@ int Clamp(int value, int low, int high) {
   return value < low ? low : value > high ? high : value;
 }
 
-// `base` to a whole power of at most 127, by steps: the release carries no maths library, and
+// `base` to a whole power of at most 254, by steps: the release carries no maths library, and
 // the settings are whole numbers.
 float Power(float base, int exponent) {
   float result = 1;
@@ -17,9 +17,10 @@ float Power(float base, int exponent) {
   return result;
 }
 
-// The tracker's scale: 110 Hz times 2 to the 1/4, up a quarter tone (2 to the 1/24) per step.
+// The tracker's scale: 110 Hz times 2 to the 1/4, up a quarter tone (2 to the 1/24) per step,
+// an eighth of a tone per half step.
 constexpr float kLowestCutoff = 130.812783f;
-constexpr float kQuarterTone = 1.02930224f;
+constexpr float kEighthTone = 1.01454533f;
 // The damping falls by 24 dB over the resonance's 128 steps: 10 to the -24 / 128 / 20 a step.
 constexpr float kResonanceStep = 0.978644591f;
 constexpr float kPi = 3.14159265f;
@@ -28,7 +29,7 @@ constexpr float kPi = 3.14159265f;
 
 void ResonantFilter::Tune(int cutoff, int resonance) {
   // At most about 5 kHz, well inside the output's range.
-  const float frequency = kLowestCutoff * Power(kQuarterTone, Clamp(cutoff, 0, kOpenCutoff));
+  const float frequency = kLowestCutoff * Power(kEighthTone, Clamp(cutoff, 0, kOpenHalfSteps));
   const float damping = Power(kResonanceStep, Clamp(resonance, 0, 127));
   const float ratio = static_cast<float>(kSampleRate) / (2 * kPi * frequency);
   const float d = damping * ratio + damping - 1;
@@ -37,6 +38,14 @@ void ResonantFilter::Tune(int cutoff, int resonance) {
   input = scale;
   first = (d + e + e) * scale;
   second = -e * scale;
+}
+
+bool ResonantFilter::Steer(int cutoff, int resonance) {
+  if (cutoff >= kOpenHalfSteps && resonance == 0) return false;
+  Tune(cutoff, resonance);
+  if (!on) Clear();
+  on = true;
+  return true;
 }
 
 }  // namespace velquor::music

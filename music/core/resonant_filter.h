@@ -9,6 +9,7 @@ namespace velquor::music {
 
 // Full cutoff without resonance: the tracker does not filter a note at these settings.
 inline constexpr int kOpenCutoff = 127;
+inline constexpr int kOpenHalfSteps = 2 * kOpenCutoff;
 
 struct ResonantFilter {
   bool on = false;
@@ -19,9 +20,13 @@ struct ResonantFilter {
   float last = 0;  // y[-1]
   float before_last = 0;
 
-  // Sets the response for a cutoff and a resonance of 0..127 each (clamped), keeping the
-  // history, so that a change while a note sounds does not click.
+  // Sets the response for a cutoff in half steps of the tracker's scale (0..254, twice a
+  // setting, so that a filter envelope moves it finer) and a resonance of 0..127 (both clamped),
+  // keeping the history, so that a change while a note sounds does not click.
   void Tune(int cutoff, int resonance);
+  // Filters at these settings from now on, unless the cutoff is full and there is no resonance,
+  // which leaves the filter as it was: off, or on as last tuned. Whether it was tuned.
+  bool Steer(int cutoff, int resonance);
   // Forgets the history, as a new note does.
   void Clear() { last = before_last = 0; }
   // The filtered value of one frame.

@@ -82,6 +82,27 @@ void StartSample(const Sample& sample, uint8_t number, Voice& voice) {
       loops ? Block{sample.start + sample.loop_start, sample.loop_length, number} : Block{};
 }
 
+void ReleaseSustainLoop(const Sample& sample, uint8_t number, SampleStream& stream) {
+  if (!sample.sustain_loop || !stream.running || stream.playing.sample != number ||
+      stream.playing.start >= sample.released_start) {
+    return;
+  }
+  // The frame of the sample playing; past the sustain loop's end, on a ping-pong loop's way back.
+  uint32_t frame =
+      stream.playing.start - sample.start + static_cast<uint32_t>(stream.position >> 32);
+  if (frame >= sample.sustain_end) frame = 2 * sample.sustain_end - 1 - frame;
+  const uint32_t loop_start = sample.released_loop_start;
+  const uint32_t loop_length = sample.released_loop_length;
+  const uint32_t loop_end = loop_start + loop_length;
+  // Past the end of the loop it now plays, it goes on as far into the loop.
+  if (loop_length > 0 && frame >= loop_end) frame = loop_start + (frame - loop_start) % loop_length;
+  stream.playing =
+      Block{sample.released_start, loop_length > 0 ? loop_end : sample.released_length, number};
+  stream.position = uint64_t{frame} << 32 | static_cast<uint32_t>(stream.position);
+  stream.next =
+      loop_length > 0 ? Block{sample.released_start + loop_start, loop_length, number} : Block{};
+}
+
 int RetriggerVolume(int volume, int change) {
   static const int8_t kSteps[16] = {0, -1, -2, -4, -8, -16, 0, 0, 0, 1, 2, 4, 8, 16, 0, 0};
   switch (change) {

@@ -27,6 +27,9 @@ inline constexpr int kDefaultSpeed = 6;
 void StartSample(const Sample& sample, uint8_t number, Voice& voice);
 // What a retrigger's x (0..15) does to a volume, as the PC trackers' Qxy and Rxy have it.
 int RetriggerVolume(int volume, int change);
+// Once its key is released, a sample with a sustain loop that `stream` plays (as `number`) plays
+// on from the same frame into its own loop, or to its end.
+void ReleaseSustainLoop(const Sample& sample, uint8_t number, SampleStream& stream);
 inline constexpr int kDefaultTempo = 125;
 // Impulse Tracker: an instrument's own cutoff and resonance (those it sets), taken by a note that
 // names the instrument without portamento, before the row's filter is worked out.
@@ -76,7 +79,8 @@ class Sequencer {
   // which are paused, its release and fade (of 32768), its random variation (percent of the
   // volume, places), what a new note on its channel does to it, the key and sample it was
   // started with, and what the channel made of it last tick under the instrument: its loudness
-  // (the note's, the sample's, the channel's and the song's volumes), place and period.
+  // (the note's, the sample's, the channel's and the song's volumes), place, period and filter
+  // settings.
   struct InstrumentNote {
     const Instrument* instrument = nullptr;
     uint16_t envelope_ticks[3] = {};
@@ -93,6 +97,8 @@ class Sequencer {
     int loudness = 0;
     uint16_t pan = 0;
     uint32_t frequency = 0;  // as the voice plays it, 256ths
+    uint8_t cutoff = kOpenCutoff;
+    uint8_t resonance = 0;
   };
 
   // What the tracker remembers per channel between rows.

@@ -18,7 +18,7 @@ namespace {
 double GainInDecibels(int cutoff, int resonance, double frequency) {
   ResonantFilter filter;
   filter.on = true;
-  filter.Tune(cutoff, resonance);
+  filter.Tune(2 * cutoff, resonance);
   double in = 0, out = 0;
   for (int i = 0; i < 2 * kSampleRate; ++i) {
     const int x =
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Filter, Response, ::testing::ValuesIn(kResponses),
 TEST(Filter, RingingStaysBounded) {
   ResonantFilter filter;
   filter.on = true;
-  filter.Tune(40, 127);
+  filter.Tune(2 * 40, 127);
   for (int i = 0; i < kSampleRate; ++i) {
     const int y = filter.Next((i / 50) % 2 ? 32767 : -32768);
     ASSERT_LE(std::abs(y), 65536) << "frame " << i;
@@ -276,6 +276,95 @@ TEST(Filter, InstrumentsSetWhatTheyMarkAsSet) {
     EXPECT_EQ(cutoff, kTaken[i].cutoff) << "instrument " << i + 1;
     EXPECT_EQ(resonance, kTaken[i].resonance) << "instrument " << i + 1;
   }
+}
+
+// A note delayed by SDx takes its filter settings on its tick: until then the note before plays
+// on through the filter it had, as if no note came, and from then on the note sounds as it would
+// undelayed.
+TEST(Filter, DelayedNoteSetsTheFilterOnItsTick) {
+  constexpr int kRow = 8;
+  const auto song = [](int delay) {  // -1: no second note
+    ItBuilder builder = Song();
+    builder.Instrument(1, {}).Instrument(2, {.filter_cutoff = 0x80 | 0x7F});
+    builder.Note(0, 0, 0, WithMacro(kNote, 0x20));
+    if (delay >= 0) {
+      builder.Note(0, kRow, 0,
+                   ItCell{.note = kItC5,
+                          .instrument = 2,
+                          .effect = delay > 0 ? 'S' : '\0',
+                          .parameter = 0xD0 | delay});
+    }
+    return Render(builder);
+  };
+  const std::vector<int16_t> delayed = song(2);
+  const auto at = [](const std::vector<int16_t>& out, int tick) {
+    return out.begin() + 2 * (kRow * 3 + tick) * 882;
+  };
+  EXPECT_TRUE(std::equal(at(delayed, 0), at(delayed, 2), at(song(-1), 0)));
+  const std::vector<int16_t> undelayed = song(0);
+  EXPECT_TRUE(std::equal(at(delayed, 2), at(delayed, 3), at(undelayed, 0)));
+}
+
+// An instrument (of the sawtooth) whose pitch curve steers the filter, with its own settings.
+ItInstrument FilterCurve(std::vector<std::pair<int, int>> points, int cutoff = 0,
+                         int resonance = 0) {
+  return ItInstrument{.filter_cutoff = cutoff,
+                      .filter_resonance = resonance,
+                      .pitch = {.points = std::move(points), .filter = true}};
+}
+
+std::vector<int16_t> RenderInstrument(const ItInstrument& instrument, const ItCell& cell) {
+  return Render(Song().Instrument(1, instrument).Note(0, 0, 0, cell));
+}
+
+// The curve scales the cutoff the channel has, from the lowest at its bottom to all of it at
+// its top: each render is the one of a plain instrument at the cutoff the curve gives.
+TEST(Filter, FilterCurveScalesTheCutoff) {
+  struct CurveCase {
+    const char* name;
+    ItInstrument curved;
+    ItInstrument plain;
+    int macro;  // beside the plain instrument's note, or -1 for none
+  } const kCases[] = {
+      {"TopWithoutResonanceDoesNotFilter", FilterCurve({{0, 32}}), {}, -1},
+      {"BottomIsTheLowestCutoff", FilterCurve({{0, -32}}), {}, 0x00},
+      {"MiddleHalvesTheInstrumentsCutoff", FilterCurve({{0, 0}}, 0x80 | 0x40), {}, 0x20},
+      {"TopWithResonanceFilters",
+       FilterCurve({{0, 32}}, 0, 0x80 | 0x40),
+       {.filter_resonance = 0x80 | 0x40},
+       -1},
+      // Back at its top the curve leaves the filter where the tick before put it.
+      {"TopAfterBottomKeepsTheFilter", FilterCurve({{0, -32}, {1, -32}, {2, 32}}), {}, 0x00},
+  };
+  for (const CurveCase& test : kCases) {
+    SCOPED_TRACE(test.name);
+    const ItCell plain_note = test.macro < 0 ? kNote : WithMacro(kNote, test.macro);
+    EXPECT_EQ(RenderInstrument(test.curved, kNote), RenderInstrument(test.plain, plain_note));
+  }
+}
+
+// Zxx beside a note changes the settings the note's instrument gives it.
+TEST(Filter, ZxxBesideANoteOverridesItsInstrument) {
+  const std::vector<int16_t> overridden =
+      RenderInstrument({.filter_cutoff = 0x80 | 0x7F}, WithMacro(kNote, 0x20));
+  EXPECT_EQ(overridden, RenderInstrument({}, WithMacro(kNote, 0x20)));
+  EXPECT_NE(overridden, RenderInstrument({}, kNote));
+}
+
+// A note the next one sends to the background goes on following its filter curve there: the
+// render is the one of the note alone, where the second note is silent.
+TEST(Filter, BackgroundNotesFollowTheirFilterCurve) {
+  ItInstrument sweep = FilterCurve({{0, -32}, {40, 32}});
+  sweep.new_note_action = 1;  // continue
+  const auto song = [&](bool second) {
+    ItBuilder builder = Song();
+    builder.Instrument(1, sweep).Instrument(2, {}).Note(0, 0, 0, kNote);
+    if (second) builder.Note(0, 2, 0, ItCell{.note = kItC5, .instrument = 2, .volume = 0});
+    return Render(builder);
+  };
+  const std::vector<int16_t> alone = song(false);
+  ASSERT_NE(alone, RenderInstrument(FilterCurve({{0, -32}}), kNote));
+  EXPECT_EQ(song(true), alone);
 }
 
 }  // namespace

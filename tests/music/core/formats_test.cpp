@@ -232,12 +232,16 @@ constexpr const char* kItNewNoteActions =
     "keyboard's (dct_smp_note_test, 0.56)";
 constexpr const char* kItEnvelopes =
     "the finer points of IT's envelopes are not followed (envelopes reset or kept by notes beside "
-    "portamento, instrument changes, note cuts and old effects, a sample going on into its own "
-    "loop once its sustain loop is released), or the curves match but a note's pitch, an integer "
-    "period, drifts from the tracker's against a pre-rendered sample (EnvLoops)";
+    "portamento, instrument changes, note cuts and old effects), or the curves match but a note's "
+    "pitch, an integer period, drifts from the tracker's against a pre-rendered sample (EnvLoops)";
 constexpr const char* kItFilterInstruments =
-    "instruments' own filter settings, the filter envelope and notes carried on in background "
-    "voices are not played yet";
+    "the filter envelope is played, a delayed note sets the filter on its tick and Zxx beside a "
+    "note overrides its instrument's settings, but not yet the finer points beside them: the "
+    "filter kept on a slide to another sample in instrument mode, a filter envelope carried "
+    "beside portamento (flt-env-carry, which drifts from the tracker's recording from the first "
+    "slide on, as vol-env-carry does), a filtered note moved to the background, the filter "
+    "envelope's top against the tracker's recording (0.896): our loudness follows the "
+    "reference's under 0.9";
 constexpr const char* kItMacroLetters =
     "MIDI macros are played for z only: the letters that send the note, the volumes, the channel, "
     "the offset or the loop's direction are not";
@@ -290,9 +294,12 @@ constexpr const char* kItSongs =
     "real songs using instruments with envelopes, new-note actions and filters, which are not "
     "played yet: loudness correlates under 0.9";
 constexpr const char* kItLoops =
-    "sample loops and sustain loops after a key release, and ping-pong loop precision, are not "
-    "followed (a held note plays the sustain loop; once released it plays to that loop's end and "
-    "stops, where the tracker goes on into the sample's own loop)";
+    "a released sustain loop goes on into the sample's own loop, but the finer points are not "
+    "followed: which way a released ping-pong loop plays on, and loops of a few frames (a "
+    "ping-pong "
+    "loop laid out forwards and back, interpolated across its turns and ends, and compressed "
+    "samples cut short): the loudness of these buzzing, near-constant tones follows the "
+    "reference's under 0.9";
 constexpr const char* kAdlib =
     "AdLib (OPL) instruments are not played: a module with only AdLib channels is refused";
 constexpr const char* kNoCombinedSlides =
@@ -448,20 +455,20 @@ const FormatCase kCases[] = {
      "only order"},
     {"it-quirks/Autovibrato-Reset.it", Expect::kLeft, kItAutoVibrato},
     {"it-quirks/Bidi-Loops.it", Expect::kMatches, ""},
-    {"it-quirks/BidiPrecision.it", Expect::kLeft, kItLoops},
+    {"it-quirks/BidiPrecision.it", Expect::kMatches, ""},
     {"it-quirks/CarryNNA.it", Expect::kMatches, ""},
     {"it-quirks/DNA-NoInstr.it", Expect::kLeft, kItNewNoteActions},
     {"it-quirks/DoubleSlide.it", Expect::kLeft, kItSlides},
     {"it-quirks/DoubleSlideCompatGxx.it", Expect::kLeft, kItSlides},
-    {"it-quirks/EnvLoopEscape.it", Expect::kLeft, kItEnvelopes},
+    {"it-quirks/EnvLoopEscape.it", Expect::kMatches, ""},
     {"it-quirks/EnvLoops.it", Expect::kLeft, kItEnvelopes},
     {"it-quirks/EnvOffLength.it", Expect::kMatches, ""},
     {"it-quirks/EnvReset.it", Expect::kLeft, kItEnvelopes},
     {"it-quirks/Fade-Porta.it", Expect::kMatches, ""},
-    {"it-quirks/FilterEnvReset.it", Expect::kLeft, kItFilterInstruments},
+    {"it-quirks/FilterEnvReset.it", Expect::kMatches, ""},
     {"it-quirks/FilterPortaSmpChange-InsMode.it", Expect::kLeft, kItFilterInstruments},
     {"it-quirks/FilterPortaSmpChange.it", Expect::kMatches, ""},
-    {"it-quirks/FilterResetPatDelay.it", Expect::kLeft, kItFilterInstruments},
+    {"it-quirks/FilterResetPatDelay.it", Expect::kMatches, ""},
     {"it-quirks/FineVolColSlide.it", Expect::kMatches, ""},
     {"it-quirks/GlobalVolFirstTick.it", Expect::kMatches, ""},
     {"it-quirks/GlobalVolume-Macro.it", Expect::kLeft, kItMacroLetters},
@@ -476,7 +483,7 @@ const FormatCase kCases[] = {
     {"it-quirks/LinearSlides.it", Expect::kLeft, kItSlides},
     {"it-quirks/LoopBreak.it", Expect::kLeft, kItCourse},
     {"it-quirks/LoopStartAfterPatternEnd.it", Expect::kMatches, ""},
-    {"it-quirks/MacroExtendedParam.it", Expect::kLeft, kItFilterInstruments},
+    {"it-quirks/MacroExtendedParam.it", Expect::kMatches, ""},
     {"it-quirks/MultiZxx.it", Expect::kMatches, ""},
     {"it-quirks/NoMap.it", Expect::kLeft,
      "notes whose key maps to an empty sample beside notes that sound: not yet found which of them "
@@ -534,17 +541,17 @@ const FormatCase kCases[] = {
     {"it-quirks/empty_sample_offset.it", Expect::kMatches, ""},
     {"it-quirks/emptyslot.it", Expect::kMatches, ""},
     {"it-quirks/env-flt-max.it", Expect::kLeft, kItFilterInstruments},
-    {"it-quirks/extreme-filter-test-1.it", Expect::kLeft, kItFilterInstruments},
+    {"it-quirks/extreme-filter-test-1.it", Expect::kMatches, ""},
     {"it-quirks/extreme-filter-test-2.it", Expect::kLeft,
      "one filtered note at the filter's extremes: our loudness follows the reference's at 0.89, "
      "just under the 0.9 asked"},
-    {"it-quirks/filter-7F.it", Expect::kLeft, kItFilterInstruments},
+    {"it-quirks/filter-7F.it", Expect::kMatches, ""},
     {"it-quirks/filter-nna.it", Expect::kLeft, kItFilterInstruments},
     {"it-quirks/filter-reset-carry.it", Expect::kLeft, kItFilterInstruments},
     {"it-quirks/filter-reset-envelope.it", Expect::kLeft, kItFilterInstruments},
     {"it-quirks/filter-reset.it", Expect::kMatches, ""},
     {"it-quirks/flt-env-carry.it", Expect::kLeft, kItFilterInstruments},
-    {"it-quirks/fltmacro.it", Expect::kLeft, kItMacroLetters},
+    {"it-quirks/fltmacro.it", Expect::kMatches, ""},
     {"it-quirks/freqreset-noins.it", Expect::kMatches, ""},
     {"it-quirks/globalvol-invalid.it", Expect::kMatches, ""},
     {"it-quirks/gxsmp.it", Expect::kMatches, ""},
@@ -554,7 +561,7 @@ const FormatCase kCases[] = {
      "played as the tracker's own recording in the case has them: our render cancels against it "
      "(RMS of the mono residual 621) where the reference's does not (4484), and the loudness of "
      "the two residuals does not correlate (0.42)"},
-    {"it-quirks/ins-flt-porta-reset.it", Expect::kLeft, kItFilterInstruments},
+    {"it-quirks/ins-flt-porta-reset.it", Expect::kMatches, ""},
     {"it-quirks/ins-oc.it", Expect::kMatches, ""},
     {"it-quirks/ins-ox.it", Expect::kMatches, ""},
     {"it-quirks/ins-xc.it", Expect::kMatches, ""},
@@ -628,8 +635,8 @@ const FormatCase kCases[] = {
     {"format-oddities/load_xm_orders_mismatch.xm", Expect::kRefused, ""},
     {"format-oddities/load_xm_zero_samples.xm", Expect::kRefused, ""},
     {"format-oddities/play_it_adpcm_bound.it", Expect::kLeft, kItLoops},
-    {"format-oddities/play_it_bad_env_order.it", Expect::kLeft, kItEnvelopes},
-    {"format-oddities/play_it_bad_env_sustain.it", Expect::kLeft, kItEnvelopes},
+    {"format-oddities/play_it_bad_env_order.it", Expect::kMatches, ""},
+    {"format-oddities/play_it_bad_env_sustain.it", Expect::kMatches, ""},
     {"format-oddities/play_it_bad_loop.it", Expect::kMatches, ""},
     {"format-oddities/play_it_bad_set_nna.it", Expect::kMatches, ""},
     {"format-oddities/play_it_bad_sustain.it", Expect::kLeft, kItLoops},

@@ -295,6 +295,63 @@ TEST(Impulse, LoopsOfOneOrTwoFramesSound) {
   }
 }
 
+// A sample of 1000 frames with a loop and a sustain loop.
+ItSample TwoLoops(int loop_start, int loop_end, int sustain_start, int sustain_end) {
+  return ItSample{.length = 1000,
+                  .loop_start = loop_start,
+                  .loop_end = loop_end,
+                  .sustain_start = sustain_start,
+                  .sustain_end = sustain_end};
+}
+
+// Once the key is released, a sample held in its sustain loop plays on from the frame it is at:
+// into its own loop (as far into it as it is past the loop's end), or on to its end where it has
+// none; on a ping-pong sustain loop's way back, from the same frame forwards. At 8363 Hz a
+// tick at tempo 125 plays 167.26 frames; the note is released on the tick after `held` ticks.
+TEST(Impulse, AReleasedSustainLoopPlaysOnIntoTheSamplesOwnLoop) {
+  struct ReleaseCase {
+    const char* name;
+    ItSample sample;
+    int held;
+    // Where each tick leaves the sample: in the layout a held key plays, then (after the
+    // release) in the layout a released key plays; -1 once it has stopped.
+    std::vector<int> positions;
+  } const kCases[] = {
+      {"IntoItsLoop", TwoLoops(600, 700, 100, 200), 2, {167, 134, 301, 469, 636, 603, 670}},
+      {"PastItsLoopsEnd", TwoLoops(100, 200, 600, 700), 4, {167, 334, 501, 669, 136, 103}},
+      {"ToItsEnd",
+       {.length = 400, .sustain_start = 100, .sustain_end = 200},
+       2,
+       {167, 134, 301, -1, -1}},
+      // Laid out forwards and back: 501 is on the way back, at frame 298.
+      {"PingPongWayBack",
+       {.length = 1000, .sustain_start = 100, .sustain_end = 400, .ping_pong = true},
+       3,
+       {167, 334, 501, 466, 633}},
+  };
+  for (const ReleaseCase& test : kCases) {
+    SCOPED_TRACE(test.name);
+    const std::vector<uint8_t> file = ItBuilder()
+                                          .Speed(1)
+                                          .Sample(1, test.sample)
+                                          .Note(0, 0, 0, ItCell{kItC5, 1})
+                                          .Note(0, test.held, 0, ItCell{kItNoteOff})
+                                          .Build();
+    const Module module = Load(file);
+    const int released =
+        static_cast<int>(module.samples[0].released_start - module.samples[0].start);
+    Player player;
+    ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+    std::vector<int> positions;
+    for (size_t tick = 0; tick < test.positions.size(); ++tick) {
+      const ChannelState state = AfterTicks(player, 1);
+      const int offset = static_cast<int>(tick) < test.held ? 0 : released;
+      positions.push_back(state.sample == 0 ? -1 : static_cast<int>(state.position) - offset);
+    }
+    EXPECT_EQ(positions, test.positions);
+  }
+}
+
 // In instrument mode each note goes through its instrument's keyboard as it plays: the sample and
 // the key it names. A note without an instrument number takes the channel's last instrument; a
 // key the instrument has no sample for plays nothing, and the note before plays on.
@@ -317,6 +374,48 @@ TEST(Impulse, InstrumentKeyboardsChooseSampleAndNote) {
     const ChannelState state = AfterTicks(player, 1);
     EXPECT_EQ(state.sample, 2);
     EXPECT_EQ(state.period, period);
+  }
+}
+
+// An envelope ends before a point that goes back in time, and a loop that ends past the last
+// point ends at it; a loop that starts after its end is none.
+TEST(Impulse, ReadsEnvelopesAsTheyCanPlay) {
+  struct EnvelopeCase {
+    const char* name;
+    ItEnvelope stored;
+    int points;
+    int second_tick;
+    bool sustained;
+    int sustain, sustain_end;  // where sustained
+  } const kCases[] = {
+      {"PointBackInTime", {.points = {{0, 64}, {10, 32}, {5, 0}, {20, 0}}}, 2, 10, false, 0, 0},
+      {"SustainPastTheLastPoint",
+       {.points = {{0, 64}, {6, 62}, {8, 32}}, .sustain_start = 1, .sustain_end = 255},
+       3,
+       6,
+       true,
+       1,
+       2},
+      {"SustainBackwards",
+       {.points = {{0, 64}, {6, 62}, {8, 32}}, .sustain_start = 2, .sustain_end = 1},
+       3,
+       6,
+       false,
+       0,
+       0},
+  };
+  for (const EnvelopeCase& test : kCases) {
+    SCOPED_TRACE(test.name);
+    const Module module =
+        Load(ItBuilder().Sample(1, kLooped).Instrument(1, {.volume = test.stored}).Build());
+    const Envelope& envelope = module.instruments[0].volume;
+    EXPECT_EQ(envelope.points, test.points);
+    EXPECT_EQ(envelope.sustained, test.sustained);
+    if (test.sustained) {
+      EXPECT_EQ(envelope.sustain, test.sustain);
+      EXPECT_EQ(envelope.sustain_end, test.sustain_end);
+    }
+    EXPECT_EQ(envelope.ticks[1], test.second_tick);
   }
 }
 

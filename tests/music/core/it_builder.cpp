@@ -296,9 +296,10 @@ std::vector<uint8_t> ItBuilder::Build() const {
     for (int e = 0; e < 3; ++e) {
       const ItEnvelope& envelope = *envelopes[e];
       const size_t from = at + 0x130 + 82 * static_cast<size_t>(e);
-      bytes[from] = static_cast<uint8_t>(
-          (envelope.points.empty() ? 0 : 1) | (envelope.loop_start >= 0 ? 2 : 0) |
-          (envelope.sustain_start >= 0 ? 4 : 0) | (envelope.carry ? 8 : 0));
+      bytes[from] = static_cast<uint8_t>((envelope.points.empty() ? 0 : 1) |
+                                         (envelope.loop_start >= 0 ? 2 : 0) |
+                                         (envelope.sustain_start >= 0 ? 4 : 0) |
+                                         (envelope.carry ? 8 : 0) | (envelope.filter ? 0x80 : 0));
       bytes[from + 1] = static_cast<uint8_t>(envelope.points.size());
       bytes[from + 2] = static_cast<uint8_t>(envelope.loop_start);
       bytes[from + 3] = static_cast<uint8_t>(envelope.loop_end);

@@ -55,6 +55,7 @@ struct ItEnvelope {
   int sustain_start = -1;
   int sustain_end = -1;
   bool carry = false;
+  bool filter = false;  // the pitch envelope steers the filter instead
 };
 
 // An instrument: every key below `silent_from` plays `sample` (from `upper_from` on
