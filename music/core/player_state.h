@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "mixer.h"
 #include "module.h"
@@ -20,7 +19,6 @@ struct Player::State {
   Module module;
   bool loaded = false;
   Sequencer sequencer;
-  std::unique_ptr<uint16_t[]> loop_marks;  // the sequencer's, for the module loaded
   Voice voices[kMaxVoices];
   Mixer mixer;
   TickClock clock;
@@ -31,9 +29,7 @@ struct Player::State {
   void* listener_user = nullptr;
 
   void Restart() {
-    loop_marks = NewLoopMarks(module);
-    sequencer.Reset(&module, module.sample_memory.get(), module.wide_sample_memory.get(),
-                    loop_marks.get());
+    sequencer.Reset(&module, module.sample_memory.get(), module.wide_sample_memory.get());
     sequencer.SetStopOnJump((flags & kFlagStopOnJump) != 0);
     for (Voice& voice : voices) voice = Voice{};
     for (int channel = 0; channel < kMaxChannels; ++channel) {

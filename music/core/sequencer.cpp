@@ -1,5 +1,6 @@
 #include "sequencer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -33,15 +34,7 @@ Block Sequencer::Channel::LoopBlock() const {
   return Block{loop_start, uint32_t{repeat_words} * 2, sample};
 }
 
-std::unique_ptr<uint16_t[]> NewLoopMarks(const Module& module) {
-  return std::unique_ptr<uint16_t[]>(
-      module.rules.rows_keep_loop_counts
-          ? new (std::nothrow) uint16_t[size_t{kLoopMarks} * kMaxRows * module.order_count]
-          : nullptr);
-}
-
-void Sequencer::Reset(const Module* module, int8_t* sample_memory, int16_t* mixed_memory,
-                      uint16_t* loop_marks) {
+void Sequencer::Reset(const Module* module, int8_t* sample_memory, int16_t* mixed_memory) {
   *this = Sequencer();
   module_ = module;
   sample_memory_ = sample_memory;
@@ -58,8 +51,10 @@ void Sequencer::Reset(const Module* module, int8_t* sample_memory, int16_t* mixe
   order_ = FirstPlayedOrderFrom(0);
   played_.order = order_;
   tick_ = speed_ - 1;
-  loop_marks_ = loop_marks;
-  ForgetPlayedRows();
+  // Without the memory, rows are marked as other formats' are.
+  if (module->rules.rows_keep_loop_counts) {
+    loop_marks_.reset(new (std::nothrow) uint16_t[LoopMarkCount()]());
+  }
 }
 
 // The first order at or after `order` that is not passed over; the song's end if none is.
@@ -149,31 +144,31 @@ void Sequencer::ForgetPlayedRows() {
   }
   play_log_length_ = 0;
   wrapped_ = false;
+  if (loop_marks_) std::memset(loop_marks_.get(), 0, LoopMarkCount() * sizeof(uint16_t));
+}
+
+bool Sequencer::RowPlayed(int order, int row) const {
   if (loop_marks_) {
-    std::memset(loop_marks_, 0,
-                size_t{kLoopMarks} * kMaxRows * module_->order_count * sizeof(uint16_t));
+    const uint16_t* marks = MarksAt(order, row);
+    return std::find(marks, marks + kLoopMarks, LoopMark()) != marks + kLoopMarks;
   }
+  return (played_rows_[order][row / 64] >> (row % 64)) & 1;
 }
 
-// With loop marks, a row not played before with the loop counts as they are is marked so now,
-// as it is about to play; the bits are marked as the row plays.
-bool Sequencer::RowPlayed(int order, int row) {
-  if (!loop_marks_) return (played_rows_[order][row / 64] >> (row % 64)) & 1;
-  uint16_t* marks = loop_marks_ + (static_cast<size_t>(order) * kMaxRows + row) * kLoopMarks;
-  const uint16_t mark = LoopMark();
-  for (int i = 0; i < kLoopMarks; ++i) {
-    if (marks[i] == mark) return true;
-  }
-  for (int i = kLoopMarks - 1; i > 0; --i) marks[i] = marks[i - 1];
-  marks[0] = mark;
-  return false;
+size_t Sequencer::LoopMarkCount() const {
+  return size_t{kLoopMarks} * kMaxRows * static_cast<size_t>(module_->order_count);
 }
 
-// Every channel's pattern-loop count, folded into an odd number (never 0).
+uint16_t* Sequencer::MarksAt(int order, int row) const {
+  return loop_marks_.get() + (static_cast<size_t>(order) * kMaxRows + row) * kLoopMarks;
+}
+
+// Every channel's pattern-loop count, folded into 1..65521.
 uint16_t Sequencer::LoopMark() const {
   uint32_t mark = 0;
-  for (int i = 0; i < module_->channel_count; ++i) mark = mark * 31 + channels_[i].loop_count;
-  return static_cast<uint16_t>(mark * 2 + 1);
+  for (int i = 0; i < module_->channel_count; ++i)
+    mark = (mark * 31 + channels_[i].loop_count) % 65521;
+  return static_cast<uint16_t>(mark + 1);
 }
 
 TickEvent Sequencer::Tick(Voice* voices) {
@@ -203,6 +198,11 @@ TickEvent Sequencer::Tick(Voice* voices) {
     tick_delay_ = 0;
     played_ = Position{order_, row_};
     played_rows_[order_][row_ / 64] |= uint64_t{1} << (row_ % 64);
+    if (loop_marks_) {
+      uint16_t* marks = MarksAt(order_, row_);
+      std::memmove(marks + 1, marks, (kLoopMarks - 1) * sizeof(uint16_t));
+      marks[0] = LoopMark();
+    }
     if (play_log_length_ < static_cast<int>(sizeof(play_log_) / sizeof(play_log_[0]))) {
       play_log_[play_log_length_++] = static_cast<uint16_t>(order_ * kMaxRows + row_);
     }

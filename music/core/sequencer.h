@@ -40,23 +40,13 @@ struct TickEvent {
   bool song_end = false;  // the song is over; nothing was played this tick
 };
 
-// How many LoopMarks a row keeps: a song that comes round to a row with loop counts it had a few
-// plays before is seen to repeat too.
-inline constexpr int kLoopMarks = 4;
-// The memory a sequencer of `module` marks its rows in (Reset), for songs whose rules keep loop
-// counts with the rows; nullptr for the others, or when there is no memory for it (rows are then
-// marked as other formats' are).
-std::unique_ptr<uint16_t[]> NewLoopMarks(const Module& module);
-
 class Sequencer {
  public:
   // Starts `module` from its first row; `module` must outlive the sequencer's use of it. EFx
   // (invert loop) rewrites loops in `sample_memory`, the module's 8-bit samples, and in
   // `mixed_memory`, the same as the mixer plays them, as it rewrote the Amiga's memory; nullptrs
-  // run the song without touching any sample. `loop_marks` is NewLoopMarks(*module)'s memory,
-  // kept as long as the module is.
-  void Reset(const Module* module, int8_t* sample_memory, int16_t* mixed_memory,
-             uint16_t* loop_marks);
+  // run the song without touching any sample.
+  void Reset(const Module* module, int8_t* sample_memory, int16_t* mixed_memory);
 
   // Plays one tick into `voices` (kMaxVoices: one per channel, then the background's). On song_end
   // nothing changes: call ForgetPlayedRows() to play on from where the song went.
@@ -277,8 +267,10 @@ class Sequencer {
   void InvertLoop(Channel& channel);
   void SetSpeed(Channel& channel);
   void NextPosition();
-  bool RowPlayed(int order, int row);
+  bool RowPlayed(int order, int row) const;
   uint16_t LoopMark() const;
+  size_t LoopMarkCount() const;
+  uint16_t* MarksAt(int order, int row) const;
 
   const Module* module_ = nullptr;
   int8_t* sample_memory_ = nullptr;
@@ -317,8 +309,10 @@ class Sequencer {
   uint16_t play_log_[kMaxOrders * kRowsPerPattern];
   int play_log_length_ = 0;
   // With Rules::rows_keep_loop_counts, the LoopMarks each row was last played with, the latest
-  // first (0: none), kMaxRows rows an order (NewLoopMarks); the bits above then go unread.
-  uint16_t* loop_marks_ = nullptr;
+  // first (0: none), kMaxRows rows an order; the bits above then go unread. A song that comes
+  // round to a row with loop counts it had a few plays before is seen to repeat too.
+  static constexpr int kLoopMarks = 4;
+  std::unique_ptr<uint16_t[]> loop_marks_;
 };
 
 }  // namespace velquor::music

@@ -1,7 +1,5 @@
 #include "song_length.h"
 
-#include <memory>
-
 #include "sequencer.h"
 #include "tick_clock.h"
 
@@ -27,9 +25,8 @@ constexpr uint64_t kTenMinutes = uint64_t{kSampleRate} * 600;
 
 uint64_t SongLengthInFrames(const Module& module) {
   Sequencer sequencer;
-  const std::unique_ptr<uint16_t[]> loop_marks = NewLoopMarks(module);
   // Timing only: the samples stay as they are.
-  sequencer.Reset(&module, nullptr, nullptr, loop_marks.get());
+  sequencer.Reset(&module, nullptr, nullptr);
   Voice voices[kMaxVoices];
   TickClock clock(!module.rules.whole_frame_ticks);
   uint64_t frames = 0;

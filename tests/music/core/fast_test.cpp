@@ -295,7 +295,7 @@ std::vector<uint32_t> FrequenciesOverTicks(const std::vector<uint8_t>& file, int
   Module module;
   EXPECT_EQ(ParseModule(file.data(), file.size(), &module), LoadError::kNone);
   Sequencer sequencer;
-  sequencer.Reset(&module, nullptr, nullptr, nullptr);
+  sequencer.Reset(&module, nullptr, nullptr);
   std::vector<Voice> voices(kMaxChannels);
   std::vector<uint32_t> frequencies;
   for (int tick = 0; tick < ticks; ++tick) {
