@@ -171,10 +171,6 @@ struct Rules {
   // Going on past the last order ends the song, even at rows a loop has taken back; without, only
   // a row played before does.
   bool ends_past_last_order = true;
-  // A row played before ends the song only when every channel's pattern-loop count is as it was
-  // then: a loop that comes round to the same counts ends it, and rows a loop played are new to
-  // the song once it is over. Without, a loop takes back the rows played since its start.
-  bool rows_keep_loop_counts = false;
   // Panning keeps a channel's power, not its amplitude, the same across the field: each side
   // weighs the square root of its share, as FastTracker 2's mixer did.
   bool square_root_panning = false;

@@ -1,9 +1,5 @@
 #include "sequencer.h"
 
-#include <algorithm>
-#include <cstring>
-#include <new>
-
 #include "period_table.h"
 
 namespace velquor::music {
@@ -51,10 +47,6 @@ void Sequencer::Reset(const Module* module, int8_t* sample_memory, int16_t* mixe
   order_ = FirstPlayedOrderFrom(0);
   played_.order = order_;
   tick_ = speed_ - 1;
-  // Without the memory, rows are marked as other formats' are.
-  if (module->rules.rows_keep_loop_counts) {
-    loop_marks_.reset(new (std::nothrow) uint16_t[LoopMarkCount()]());
-  }
 }
 
 // The first order at or after `order` that is not passed over; the song's end if none is.
@@ -144,31 +136,10 @@ void Sequencer::ForgetPlayedRows() {
   }
   play_log_length_ = 0;
   wrapped_ = false;
-  if (loop_marks_) std::memset(loop_marks_.get(), 0, LoopMarkCount() * sizeof(uint16_t));
 }
 
 bool Sequencer::RowPlayed(int order, int row) const {
-  if (loop_marks_) {
-    const uint16_t* marks = MarksAt(order, row);
-    return std::find(marks, marks + kLoopMarks, LoopMark()) != marks + kLoopMarks;
-  }
   return (played_rows_[order][row / 64] >> (row % 64)) & 1;
-}
-
-size_t Sequencer::LoopMarkCount() const {
-  return size_t{kLoopMarks} * kMaxRows * static_cast<size_t>(module_->order_count);
-}
-
-uint16_t* Sequencer::MarksAt(int order, int row) const {
-  return loop_marks_.get() + (static_cast<size_t>(order) * kMaxRows + row) * kLoopMarks;
-}
-
-// Every channel's pattern-loop count, folded into 1..65521.
-uint16_t Sequencer::LoopMark() const {
-  uint32_t mark = 0;
-  for (int i = 0; i < module_->channel_count; ++i)
-    mark = (mark * 31 + channels_[i].loop_count) % 65521;
-  return static_cast<uint16_t>(mark + 1);
 }
 
 TickEvent Sequencer::Tick(Voice* voices) {
@@ -198,11 +169,6 @@ TickEvent Sequencer::Tick(Voice* voices) {
     tick_delay_ = 0;
     played_ = Position{order_, row_};
     played_rows_[order_][row_ / 64] |= uint64_t{1} << (row_ % 64);
-    if (loop_marks_) {
-      uint16_t* marks = MarksAt(order_, row_);
-      std::memmove(marks + 1, marks, (kLoopMarks - 1) * sizeof(uint16_t));
-      marks[0] = LoopMark();
-    }
     if (play_log_length_ < static_cast<int>(sizeof(play_log_) / sizeof(play_log_[0]))) {
       play_log_[play_log_length_++] = static_cast<uint16_t>(order_ * kMaxRows + row_);
     }

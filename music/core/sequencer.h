@@ -13,7 +13,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "module.h"
 #include "voice.h"
@@ -268,9 +267,6 @@ class Sequencer {
   void SetSpeed(Channel& channel);
   void NextPosition();
   bool RowPlayed(int order, int row) const;
-  uint16_t LoopMark() const;
-  size_t LoopMarkCount() const;
-  uint16_t* MarksAt(int order, int row) const;
 
   const Module* module_ = nullptr;
   int8_t* sample_memory_ = nullptr;
@@ -308,11 +304,6 @@ class Sequencer {
   // song's loops take back what the log still holds).
   uint16_t play_log_[kMaxOrders * kRowsPerPattern];
   int play_log_length_ = 0;
-  // With Rules::rows_keep_loop_counts, the LoopMarks each row was last played with, the latest
-  // first (0: none), kMaxRows rows an order; the bits above then go unread. A song that comes
-  // round to a row with loop counts it had a few plays before is seen to repeat too.
-  static constexpr int kLoopMarks = 4;
-  std::unique_ptr<uint16_t[]> loop_marks_;
 };
 
 }  // namespace velquor::music

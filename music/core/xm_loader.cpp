@@ -304,7 +304,6 @@ struct Loader {
     rules.order_mask = 0xFF;
     rules.loop_row_carries = true;
     rules.ends_past_last_order = false;
-    rules.rows_keep_loop_counts = true;
     rules.square_root_panning = true;
     rules.whole_frame_ticks = true;
     rules.modplug_written = ModPlugWritten(data + kTrackerNameAt);
