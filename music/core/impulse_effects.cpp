@@ -167,6 +167,8 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
   const uint8_t parameter = impulse.parameter;
   switch (impulse.effect) {
     case kBreak:
+      // A loop going back on the row goes first; the break waits for the loop's last time round.
+      if (loop_jump_) break;
       break_row_ = parameter;
       position_jump_ = true;
       break;
@@ -259,7 +261,7 @@ void Sequencer::ImpulseWaves(Channel& channel, Voice& voice) {
 // the panbrello's wave, S91 puts the channel in the middle (surround, heard here as the middle)
 // and SAx gives later offsets their high byte;
 // S6x adds x ticks to the row (every one on the row counts); of the row delays (SEx) the first one
-// counts, even SE0, which delays nothing; and a pattern loop (SBx) played out leaves the channel's
+// counts, even SE0, which delays nothing; a pattern loop (SBx) played out leaves the channel's
 // next loop starting on the row after it.
 void Sequencer::ImpulseSpecial(Channel& channel, Voice& voice, Cell& cell) {
   const int value = cell.parameter & 0x0F;
@@ -279,6 +281,9 @@ void Sequencer::ImpulseSpecial(Channel& channel, Voice& voice, Cell& cell) {
     case 0xB:
       PatternLoop(channel, value);
       if (value != 0 && channel.loop_count == 0) channel.loop_row = static_cast<uint8_t>(row_ + 1);
+      // Going back, the loop overrules a jump or break left of it (a jump right of it, the
+      // loop).
+      if (loop_jump_) position_jump_ = jump_to_order_ = false;
       break;
     case 0xE:
       if (delay_left_ == 0 && delay_rows_ == 0) delay_rows_ = value + 1;

@@ -419,6 +419,10 @@ struct Loader {
     rules.own_portamento_memory = (flags & kCompatibleGxx) != 0;
     rules.linear_frequencies = (flags & kLinearSlides) != 0;
     rules.old_effects = (flags & kOldEffects) != 0;
+    // A break past the last order plays on from the first, as the tracker did: the song ends at
+    // a row played before with the loops as they were.
+    rules.ends_past_last_order = false;
+    rules.ends_in_loop_state = true;
     instrument_mode = (flags & kInstrumentMode) != 0;
     // 0..128, as the tracker counts it.
     rules.global_volume = data[0x30] > 128 ? 128 : data[0x30];

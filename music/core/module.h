@@ -164,6 +164,10 @@ struct Rules {
   // Going on past the last order ends the song, even at rows a loop has taken back; without, only
   // a row played before does.
   bool ends_past_last_order = true;
+  // A row played before ends the song only when every channel's pattern loop is where it was
+  // then (its start row and count), and a loop takes back none of the rows it repeats: a loop
+  // that a loop keeps going plays on until the loops come round to a state they were in.
+  bool ends_in_loop_state = false;
   // Panning keeps a channel's power, not its amplitude, the same across the field: each side
   // weighs the square root of its share, as FastTracker 2's mixer did.
   bool square_root_panning = false;

@@ -48,7 +48,8 @@ class Sequencer {
   // nothing changes: call ForgetPlayedRows() to play on from where the song went.
   TickEvent Tick(Voice* voices);
 
-  // Continues at a row of an order (both already checked to be in range) at its first tick.
+  // Continues at a row of an order (both already checked to be in range) at its first tick; the
+  // song then ends past its last order.
   void JumpTo(Position position);
   void ForgetPlayedRows();
   // Whether a position jump (Bxx) should silence every voice before the next row plays.
@@ -257,6 +258,7 @@ class Sequencer {
   void SetSpeed(Channel& channel);
   void NextPosition();
   bool RowPlayed(int order, int row) const;
+  uint32_t LogEntry(int order, int row) const;
 
   const Module* module_ = nullptr;
   int8_t* sample_memory_ = nullptr;
@@ -285,14 +287,19 @@ class Sequencer {
   int delay_left_ = 0;      // repeats of the current row still to play
   int tick_delay_ = 0;      // S6x: ticks the current row lasts beyond the speed, each repeat
   bool wrapped_ = false;    // the song went past its last order
+  // Going past the last order ends the song: as the rules say, or once a position was set, as the
+  // rows before it were not played this time.
+  bool ends_past_last_order_ = false;
   bool stop_on_jump_ = false;
   bool stop_pending_ = false;
   Position played_;
   uint64_t played_rows_[kMaxOrders][kMaxRows / 64] = {};  // one bit per row
-  // The rows marked played, in the order they were played, so that a pattern loop can take
-  // back everything played since its start (as many as 256 orders of 64 rows hold; a longer
-  // song's loops take back what the log still holds).
-  uint16_t play_log_[kMaxOrders * kRowsPerPattern];
+  // The rows marked played, in the order they were played (as many as 256 orders of 64 rows
+  // hold), each with the state of the loops it started in (LogEntry): so that a pattern loop can
+  // take back everything played since its start (a longer song's loops take back what the log
+  // still holds), or, where the rules say so, so that a row ends the song only in a state it was
+  // played in before.
+  uint32_t play_log_[kMaxOrders * kRowsPerPattern];
   int play_log_length_ = 0;
 };
 

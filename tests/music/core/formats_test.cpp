@@ -252,10 +252,10 @@ constexpr const char* kItSlides =
     "slides beside a note delay) are not followed; LinearSlides.it's pitch follows the "
     "reference's, but its loudness is the beat of the two sides' tones, which does not (0.44)";
 constexpr const char* kItCourse =
-    "IT's tick delays, first row delay and loops' next start are followed, but not yet a break or "
-    "jump beside a loop's end, several channels' loops at once, note delays beside row and tick "
-    "delays, arpeggios across tick delays, nor a song's last row after a break to a row played: "
-    "our rows or loudness differ from the reference's";
+    "IT's tick delays, first row delay, loops' next start, breaks and jumps beside a loop's end "
+    "and loops that keep each other going are followed, but not yet note delays beside row and "
+    "tick delays, arpeggios across tick delays, nor a song's last row after a break to a row "
+    "played: our rows or loudness differ from the reference's";
 constexpr const char* kItPanning =
     "surround plays in the middle, where the reference plays its right side inverted, which a "
     "mono sum cancels";
@@ -458,7 +458,7 @@ const FormatCase kCases[] = {
     {"it-quirks/InstrumentNumberChange.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/JxxTicks.it", Expect::kLeft, kItCourse},
     {"it-quirks/LinearSlides.it", Expect::kLeft, kItSlides},
-    {"it-quirks/LoopBreak.it", Expect::kLeft, kItCourse},
+    {"it-quirks/LoopBreak.it", Expect::kMatches, ""},
     {"it-quirks/LoopStartAfterPatternEnd.it", Expect::kMatches, ""},
     {"it-quirks/MacroExtendedParam.it", Expect::kLeft, kItFilterInstruments},
     {"it-quirks/MultiZxx.it", Expect::kMatches, ""},
@@ -543,7 +543,7 @@ const FormatCase kCases[] = {
     {"it-quirks/retrig.it", Expect::kLeft, kItWaves},
     {"it-quirks/s77.it", Expect::kMatches, ""},
     {"it-quirks/s7xinsnum.it", Expect::kMatches, ""},
-    {"it-quirks/sbx-priority.it", Expect::kLeft, kItCourse},
+    {"it-quirks/sbx-priority.it", Expect::kMatches, ""},
     {"it-quirks/scx.it", Expect::kLeft, kItWaves},
     {"it-quirks/storlek_01.it", Expect::kMatches, ""},
     {"it-quirks/storlek_02.it", Expect::kMatches, ""},
@@ -554,8 +554,8 @@ const FormatCase kCases[] = {
     {"it-quirks/storlek_07.it", Expect::kMatches, ""},
     {"it-quirks/storlek_08.it", Expect::kMatches, ""},
     {"it-quirks/storlek_09.it", Expect::kLeft, kItNoteChanges},
-    {"it-quirks/storlek_10.it", Expect::kLeft, kItCourse},
-    {"it-quirks/storlek_11.it", Expect::kLeft, kItCourse},
+    {"it-quirks/storlek_10.it", Expect::kMatches, ""},
+    {"it-quirks/storlek_11.it", Expect::kMatches, ""},
     {"it-quirks/storlek_12.it", Expect::kMatches, ""},
     {"it-quirks/storlek_13.it", Expect::kLeft, kItWaves},
     {"it-quirks/storlek_14.it", Expect::kMatches, ""},
@@ -582,7 +582,7 @@ const FormatCase kCases[] = {
     {"it-quirks/vibrato-oldfx.it", Expect::kLeft, kItWaves},
     {"it-quirks/vibrato.it", Expect::kLeft, kItWaves},
     {"it-quirks/vol-env-carry.it", Expect::kLeft, kItEnvelopes},
-    {"it-quirks/weirdloop.it", Expect::kLeft, kItCourse},
+    {"it-quirks/weirdloop.it", Expect::kMatches, ""},
     {"it-quirks/wnoteoff.it", Expect::kMatches, ""},
     {"format-oddities/load_it_dca_3.it", Expect::kRefused, ""},
     {"format-oddities/load_it_invalid_compressed.it", Expect::kRefused, ""},

@@ -266,6 +266,7 @@ TEST(ImpulseEffects, RowLengthsAndLoopsMatchTheReference) {
     const char* name;
     int tempo;
     std::vector<std::tuple<int, int, ItCell>> cells;  // row, channel, cell
+    std::vector<int> orders = {0, 255};               // pattern 1 is 16 empty rows
   };
   const CourseCase kCourses[] = {
       // Every tick delay on a row adds up, and counts again on each repeat of a delayed row.
@@ -290,11 +291,50 @@ TEST(ImpulseEffects, RowLengthsAndLoopsMatchTheReference) {
         {6, 0, {-1, 0, -1, 'S', 0xB1}},
         {9, 0, {-1, 0, -1, 'S', 0xB2}}}},
       {"SlowestTempo", 31, {}},
+      // A loop going back overrules a break on its row, left or right of it, until its last
+      // time round, when the break is taken.
+      {"LoopGoesBeforeABreakLeftOfIt",
+       125,
+       {{1, 0, {-1, 0, -1, 'C', 0x04}}, {1, 1, {-1, 0, -1, 'S', 0xB2}}},
+       {0, 1, 255}},
+      {"LoopGoesBeforeABreakRightOfIt",
+       125,
+       {{1, 0, {-1, 0, -1, 'S', 0xB2}}, {1, 1, {-1, 0, -1, 'C', 0x04}}},
+       {0, 1, 255}},
+      // A jump right of a loop's end cuts the loop short; left of it, the loop goes first.
+      {"JumpRightOfALoopCutsItShort",
+       125,
+       {{2, 0, {-1, 0, -1, 'S', 0xB0}},
+        {3, 0, {-1, 0, -1, 'S', 0xB3}},
+        {3, 1, {-1, 0, -1, 'B', 0x01}}},
+       {0, 1, 255}},
+      {"LoopRightOfAJumpGoesFirst",
+       125,
+       {{2, 0, {-1, 0, -1, 'S', 0xB0}},
+        {3, 0, {-1, 0, -1, 'B', 0x01}},
+        {3, 1, {-1, 0, -1, 'S', 0xB3}}},
+       {0, 1, 255}},
+      // Two channels' loops that keep each other going round for ever: the song ends once the
+      // loops' counts come back to where they were on a row played before.
+      {"LoopsThatNeverEnd",
+       125,
+       {{1, 0, {-1, 0, -1, 'S', 0xB1}},
+        {1, 1, {-1, 0, -1, 'S', 0xB1}},
+        {2, 0, {-1, 0, -1, 'S', 0xB1}},
+        {2, 2, {-1, 0, -1, 'S', 0xB1}},
+        {3, 0, {-1, 0, -1, 'C', 0x00}}}},
+      // A break past the last order plays on from the first at the row it names, not yet played.
+      {"BreakPastTheEndPlaysOn",
+       125,
+       {{0, 1, {-1, 0, -1, 'C', 0x03}},
+        {1, 1, {-1, 0, -1, 'S', 0xB1}},
+        {3, 1, {-1, 0, -1, 'C', 0x01}}}},
   };
   for (const CourseCase& course : kCourses) {
     SCOPED_TRACE(course.name);
     ItBuilder builder;
     builder.Speed(3).Tempo(course.tempo).Sample(1, kLooped).Note(0, 0, 0, ItCell{kItC5, 1});
+    builder.Orders(course.orders).Rows(1, 16);
     for (const auto& [row, channel, cell] : course.cells) builder.Note(0, row, channel, cell);
     ExpectTimingMatchesReference(builder.Build(), 600, true);
   }
