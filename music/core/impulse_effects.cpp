@@ -111,6 +111,23 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
     cell.effect = portamento ? kTonePortamento : kVibrato;
     cell.parameter = portamento ? kColumnPortamento[value] : static_cast<uint8_t>(value);
   }
+  // The volume column's slides start on the tick its note is read, a delay's if there is one.
+  impulse.column_start = cell.effect == kSpecial && (cell.parameter >> 4) == 0xD
+                             ? static_cast<uint8_t>(cell.parameter & 0x0F)
+                             : 0;
+  // Its volume slides (a..d) share one memory of their own; its pitch slides slide by their own
+  // value (or the memory's) and leave it, four times over, in Exx's and Fxx's memory, after Gxx
+  // has read it and before Exx and Fxx do.
+  const int value = (impulse.column - kFineVolumeUp) % 10;
+  if (impulse.column >= kFineVolumeUp && impulse.column < kPitchDown && value != 0) {
+    impulse.column_memory = static_cast<uint8_t>(value);
+  }
+  const bool pitch_slide = impulse.column >= kPitchDown && impulse.column < kPlaceFirst;
+  const auto take_pitch_slide = [&] {
+    if (value != 0) impulse.memory[kSlideDown] = static_cast<uint8_t>(4 * value);
+    impulse.column_slide = impulse.memory[kSlideDown];
+  };
+  if (pitch_slide && cell.effect != kTonePortamento) take_pitch_slide();
 
   const uint8_t memory = MemoryOf(cell.effect, module_->rules.own_portamento_memory);
   if (Remembers(cell.effect)) {
@@ -124,6 +141,7 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
     }
     last = cell.parameter;
   }
+  if (pitch_slide && cell.effect == kTonePortamento) take_pitch_slide();
   impulse.effect = cell.effect;
   impulse.parameter = cell.parameter;
   // What Scream Tracker's effects would read differently is taken out of their way.
@@ -189,13 +207,8 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
   }
   if (impulse.column >= kPlaceFirst && impulse.column <= kPlaceLast) {
     voice.pan = static_cast<uint16_t>((impulse.column - kPlaceFirst) * 4);
-  } else if (impulse.column >= kFineVolumeUp && impulse.column < kVolumeUp) {
-    const bool up = impulse.column < kFineVolumeDown;
-    int value = (impulse.column - kFineVolumeUp) % 10;
-    if (value == 0) value = impulse.column_memory;
-    impulse.column_memory = static_cast<uint8_t>(value);
-    channel.volume = Clamp(channel.volume + (up ? value : -value), 0, 64);
   }
+  ImpulseColumnVolume(channel);
   ImpulseSlides(channel, voice);
   // The row's volumes as they now stand.
   ScreamOutput(voice, channel.pitch, channel.volume);
@@ -336,13 +349,9 @@ void Sequencer::ImpulsePitch(Channel& channel, Voice& voice) {
     impulse.frequency = ImpulseSlide(impulse.frequency, sign * units, linear);
   }
   const int column = impulse.column;
-  if (!first_tick && column >= kPitchDown && column < kPlaceFirst) {
-    // The volume column's slides share Exx's and Fxx's memory, of four times their value.
-    int value = 4 * ((column - kPitchDown) % 10);
-    if (value == 0) value = impulse.memory[kSlideDown];
-    impulse.memory[kSlideDown] = static_cast<uint8_t>(value);
-    impulse.frequency =
-        ImpulseSlide(impulse.frequency, (column < kPitchUp ? -4 : 4) * value, linear);
+  if (tick_ > impulse.column_start && column >= kPitchDown && column < kPlaceFirst) {
+    impulse.frequency = ImpulseSlide(impulse.frequency,
+                                     (column < kPitchUp ? -4 : 4) * impulse.column_slide, linear);
   }
   if (!first_tick && IsPortamento(effect) && impulse.target != 0) {
     const uint8_t speed =
@@ -388,18 +397,29 @@ void Sequencer::ImpulseTick(Channel& channel, Voice& voice) {
     global_volume_ = impulse.parameter;
   }
   voice.pan = impulse.pan;
-  const int column = impulse.column;
-  if (column >= kVolumeUp && column < kPitchDown) {
-    int value = (column - kVolumeUp) % 10;
-    if (value == 0) value = impulse.column_memory;
-    impulse.column_memory = static_cast<uint8_t>(value);
-    channel.volume = Clamp(channel.volume + (column < kVolumeDown ? value : -value), 0, 64);
-  }
   ImpulseSlides(channel, voice);
   ScreamTick(channel, voice);
+  // A repeat of a delayed row reads no volume column again.
+  if (tick_ != 0) {
+    ImpulseColumnVolume(channel);
+    voice.volume = static_cast<uint8_t>(channel.volume);
+  }
   ImpulsePitch(channel, voice);
   ImpulseWaves(channel, voice);
   ImpulseOutput(channel, voice);
+}
+
+// The volume column's volume slides: fine ones (a, b) once, on the tick its note is read, the
+// others (c, d) on every tick after it.
+void Sequencer::ImpulseColumnVolume(Channel& channel) {
+  const Channel::Impulse& impulse = channel.impulse;
+  const int column = impulse.column;
+  if (column < kFineVolumeUp || column >= kPitchDown) return;
+  if (column < kVolumeUp ? tick_ != impulse.column_start : tick_ <= impulse.column_start) return;
+  const int value = impulse.column_memory;
+  // a and c slide up, b and d down.
+  const bool up = (column - kFineVolumeUp) / 10 % 2 == 0;
+  channel.volume = Clamp(channel.volume + (up ? value : -value), 0, 64);
 }
 
 // The slides of the channel's volume, the song's global volume, the channel's place and the

@@ -168,6 +168,8 @@ class Sequencer {
       uint8_t parameter = 0;
       uint8_t column = 0;  // a volume column command as stored, 0 for none or a volume
       uint8_t column_memory = 0;
+      uint8_t column_start = 0;  // the tick its slides start from: a note delay's, or 0
+      uint8_t column_slide = 0;  // its pitch slide's speed this row
       uint8_t channel_volume = 64;
       uint8_t sample_volume = 64;
       // The note's frequency as slides leave it, and where tone portamento takes it.
@@ -222,6 +224,7 @@ class Sequencer {
   void ImpulseRow(Channel& channel, Voice& voice, int index);
   void ImpulseTick(Channel& channel, Voice& voice);
   void ImpulseSlides(Channel& channel, Voice& voice);
+  void ImpulseColumnVolume(Channel& channel);
   void ImpulseSpecial(Channel& channel, Voice& voice, Cell& cell);
   void ImpulseWaves(Channel& channel, Voice& voice);
   void ImpulseAim(Channel& channel, const Cell& cell, bool portamento);

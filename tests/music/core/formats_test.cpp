@@ -248,9 +248,10 @@ constexpr const char* kItAutoVibrato =
     "the sample's own vibrato is played, and the pitch follows the reference's as far as 20 ms "
     "windows tell, but the loudness is the beat of the two sides' tones, which does not (-0.27)";
 constexpr const char* kItSlides =
-    "IT's slide memories' finer points (slides in both columns at once, which memory each reads, "
-    "slides beside a note delay) are not followed; LinearSlides.it's pitch follows the "
-    "reference's, but its loudness is the beat of the two sides' tones, which does not (0.44)";
+    "IT's slide memories' finer points (pitch slides and tone portamento in both columns at "
+    "once, the volume column's vibrato and tone portamento beside another effect or a note "
+    "delay) are not followed; LinearSlides.it's pitch follows the reference's, but its loudness "
+    "is the beat of the two sides' tones, which does not (0.44)";
 constexpr const char* kItCourse =
     "IT's tick delays, first row delay, loops' next start, breaks and jumps beside a loop's end "
     "and loops that keep each other going are followed, but not yet note delays beside row and "
@@ -503,7 +504,7 @@ const FormatCase kCases[] = {
     {"it-quirks/SwapNNA.it", Expect::kMatches, ""},
     {"it-quirks/VibratoDouble.it", Expect::kLeft, kItWaves},
     {"it-quirks/VibratoSweep0.it", Expect::kMatches, ""},
-    {"it-quirks/VolColMemory.it", Expect::kLeft, kItSlides},
+    {"it-quirks/VolColMemory.it", Expect::kMatches, ""},
     {"it-quirks/Volume-Macro-Letters.it", Expect::kLeft, kItMacroLetters},
     {"it-quirks/ZxxSecrets.it", Expect::kLeft, kItMacroLetters},
     {"it-quirks/cut-carry.it", Expect::kMatches, ""},

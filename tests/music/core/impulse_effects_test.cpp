@@ -184,6 +184,30 @@ INSTANTIATE_TEST_SUITE_P(ImpulseEffects, Waves, ::testing::ValuesIn(kWaveCases),
                            return std::string(info.param.name);
                          });
 
+// The volume column's volume slides share one memory, apart from Dxy's, taken when their row is
+// read even where no tick follows to slide on; the fine ones act on the tick the row's note
+// plays, a note delay's (sample volume 40, speed 3).
+TEST(ImpulseEffects, VolumeColumnSlidesKeepAMemoryOfTheirOwn) {
+  const ItCell kRows[] = {
+      {kItC5, 1, 95 + 9},          // d9: down 9 on each tick after the first
+      {-1, 0, 85},                 // c0: up by the memory
+      {-1, 0, 75, 'D', 0x01},      // b0: finely down by the memory, not by D's 1
+      {-1, 0, 65 + 2, 'S', 0xD2},  // a2: finely up, on the delay's tick
+      {-1, 0, 95 + 5, 'A', 0x01},  // d5, on a row of one tick: nothing slides, 5 is kept
+      {-1, 0, 95, 'A', 0x03},      // d0: down by 5
+  };
+  ItBuilder builder;
+  builder.Speed(3).Sample(1, kLooped);
+  for (int row = 0; row < 6; ++row) builder.Note(0, row, 0, kRows[row]);
+  const std::vector<uint8_t> file = builder.Build();
+  Player player;
+  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  std::vector<int> volumes;
+  for (int tick = 0; tick < 16; ++tick) volumes.push_back(AfterTicks(player, 1).volume);
+  EXPECT_EQ(volumes,
+            (std::vector<int>{40, 31, 22, 22, 31, 40, 31, 30, 29, 29, 29, 31, 31, 31, 26, 21}));
+}
+
 // The panbrello swings the channel's place about where it stands, and leaves it there after.
 TEST(ImpulseEffects, PanbrelloSwingsThePlace) {
   const std::vector<uint8_t> file = ItBuilder()
