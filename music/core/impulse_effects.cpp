@@ -104,12 +104,10 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
   const int column = cell.volume - 1;
   cell.volume = column >= 0 && column <= 64 ? cell.volume : 0;
   impulse.column = column > 64 && column < kColumnEnd ? static_cast<uint8_t>(column) : 0;
-  // Tone portamento and vibrato in the volume column stand in for an empty effect.
-  if (cell.effect == 0 && impulse.column >= kPortamentoColumn) {
-    const int value = (impulse.column - kPortamentoColumn) % 10;
-    const bool portamento = impulse.column < kVibratoColumn;
-    cell.effect = portamento ? kTonePortamento : kVibrato;
-    cell.parameter = portamento ? kColumnPortamento[value] : static_cast<uint8_t>(value);
+  // Tone portamento in the volume column stands in for an empty effect.
+  if (cell.effect == 0 && impulse.column >= kPortamentoColumn && impulse.column < kVibratoColumn) {
+    cell.effect = kTonePortamento;
+    cell.parameter = kColumnPortamento[(impulse.column - kPortamentoColumn) % 10];
   }
   // The volume column's slides start on the tick its note is read, a delay's if there is one.
   impulse.column_start = cell.effect == kSpecial && (cell.parameter >> 4) == 0xD
@@ -142,6 +140,10 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
     last = cell.parameter;
   }
   if (pitch_slide && cell.effect == kTonePortamento) take_pitch_slide();
+  // Its vibrato shares Hxy's memory, and its depth goes before the effect's.
+  const int depth = impulse.column - kVibratoColumn;
+  if (depth > 0)
+    impulse.memory[kVibrato] = static_cast<uint8_t>((impulse.memory[kVibrato] & 0xF0) | depth);
   impulse.effect = cell.effect;
   impulse.parameter = cell.parameter;
   // What Scream Tracker's effects would read differently is taken out of their way.
@@ -364,16 +366,21 @@ void Sequencer::ImpulsePitch(Channel& channel, Voice& voice) {
   }
   int32_t frequency = impulse.frequency;
   const bool old_effects = module_->rules.old_effects;
-  if (IsVibrato(effect)) {
-    const uint8_t setting = effect == kVibratoVolume ? impulse.memory[kVibrato] : parameter;
+  const auto vibrate = [&](uint8_t setting, int scale) {
     channel.vibrato_position = static_cast<uint8_t>(channel.vibrato_position + 4 * (setting >> 4));
-    // H and K are four times as deep as U; old effects twice as deep again.
-    const int depth = (setting & 0x0F) * (effect == kFineVibrato ? 1 : 4);
     const int bend = ImpulseWave(channel.wave_control, channel.vibrato_position, impulse.random) *
-                     depth / (old_effects ? 32 : 64);
+                     (setting & 0x0F) * scale / (old_effects ? 32 : 64);
     frequency = ImpulseSlide(frequency, bend, linear);
+  };
+  // H and K are four times as deep as U; old effects twice as deep again. The volume column's
+  // vibrato vibrates on its own, as H, from the tick its note is read, adding to the effect's.
+  if (IsVibrato(effect)) {
+    vibrate(impulse.memory[kVibrato], effect == kFineVibrato ? 1 : 4);
   } else if (effect == kArpeggio && tick_ % 3 != 0) {
     frequency = ImpulseSlide(frequency, 64 * (tick_ % 3 == 1 ? high : low), true);
+  }
+  if (column >= kVibratoColumn && tick_ >= impulse.column_start) {
+    vibrate(impulse.memory[kVibrato], 4);
   }
   const Sample& sample = module_->samples[channel.sample > 0 ? channel.sample - 1 : 0];
   if (sample.vibrato_speed != 0) {

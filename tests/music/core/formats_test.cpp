@@ -249,8 +249,8 @@ constexpr const char* kItAutoVibrato =
     "windows tell, but the loudness is the beat of the two sides' tones, which does not (-0.27)";
 constexpr const char* kItSlides =
     "IT's slide memories' finer points (pitch slides and tone portamento in both columns at "
-    "once, the volume column's vibrato and tone portamento beside another effect or a note "
-    "delay) are not followed; LinearSlides.it's pitch follows the reference's, but its loudness "
+    "once, the volume column's tone portamento beside another effect or a note delay) are not "
+    "followed; LinearSlides.it's pitch follows the reference's, but its loudness "
     "is the beat of the two sides' tones, which does not (0.44)";
 constexpr const char* kItCourse =
     "IT's tick delays, first row delay, loops' next start, breaks and jumps beside a loop's end "
@@ -265,7 +265,8 @@ constexpr const char* kItNoteChanges =
     "plays, its volume, place and position) are not followed";
 constexpr const char* kItWaves =
     "IT's waves are played, but not all of their finer points: retriggers beside envelopes and "
-    "samples shorter than a tick, note cuts, the random wave, old effects' vibrato (vibrato.it's "
+    "samples shorter than a tick, note cuts, the random wave, both columns' vibratos at once "
+    "(VibratoDouble.it correlates 0.86), old effects' vibrato (vibrato.it's "
     "pitch follows the reference's within half a hertz; its loudness is the beat of the two "
     "sides, which does not)";
 constexpr const char* kItGlobalVolume =

@@ -129,6 +129,14 @@ const PitchCase kPitchCases[] = {
      2,
      84 / 768.0,
      0},
+    // The volume column's vibrato (h3) vibrates beside H4F, both at the depth the column leaves
+    // in their one memory, each moving the wave on: 24 * 12 / 64 = 4, then 45 * 12 / 64 = 8.
+    {"VolumeColumnVibratoBesideH",
+     kItLinearSlides,
+     {{kItC5, 1, 203 + 3, 'H', 0x4F}},
+     1,
+     12 / 768.0,
+     0},
 };
 
 INSTANTIATE_TEST_SUITE_P(ImpulseEffects, Pitches, ::testing::ValuesIn(kPitchCases),
