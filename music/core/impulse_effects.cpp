@@ -109,10 +109,6 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
     cell.effect = kTonePortamento;
     cell.parameter = kColumnPortamento[(impulse.column - kPortamentoColumn) % 10];
   }
-  // The volume column's slides start on the tick its note is read, a delay's if there is one.
-  impulse.column_start = cell.effect == kSpecial && (cell.parameter >> 4) == 0xD
-                             ? static_cast<uint8_t>(cell.parameter & 0x0F)
-                             : 0;
   // Its volume slides (a..d) share one memory of their own; its pitch slides slide by their own
   // value (or the memory's) and leave it, four times over, in Exx's and Fxx's memory, after Gxx
   // has read it and before Exx and Fxx do.
@@ -140,6 +136,14 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
     last = cell.parameter;
   }
   if (pitch_slide && cell.effect == kTonePortamento) take_pitch_slide();
+  // A note cut or delay of 0 ticks is one of 1.
+  if (cell.effect == kSpecial && (cell.parameter == 0xC0 || cell.parameter == 0xD0)) {
+    cell.parameter = static_cast<uint8_t>(cell.parameter + 1);
+  }
+  // The volume column's slides start on the tick its note is read, a delay's if there is one.
+  impulse.column_start = cell.effect == kSpecial && (cell.parameter >> 4) == 0xD
+                             ? static_cast<uint8_t>(cell.parameter & 0x0F)
+                             : 0;
   // Its vibrato shares Hxy's memory, and its depth goes before the effect's.
   const int depth = impulse.column - kVibratoColumn;
   if (depth > 0)
@@ -373,13 +377,14 @@ void Sequencer::ImpulsePitch(Channel& channel, Voice& voice) {
     frequency = ImpulseSlide(frequency, bend, linear);
   };
   // H and K are four times as deep as U; old effects twice as deep again. The volume column's
-  // vibrato vibrates on its own, as H, from the tick its note is read, adding to the effect's.
+  // vibrato vibrates on its own, as H, adding to the effect's: from the row's first tick, or
+  // beside a note delay on the ticks after the delay's.
   if (IsVibrato(effect)) {
     vibrate(impulse.memory[kVibrato], effect == kFineVibrato ? 1 : 4);
   } else if (effect == kArpeggio && tick_ % 3 != 0) {
     frequency = ImpulseSlide(frequency, 64 * (tick_ % 3 == 1 ? high : low), true);
   }
-  if (column >= kVibratoColumn && tick_ >= impulse.column_start) {
+  if (column >= kVibratoColumn && (tick_ > impulse.column_start || impulse.column_start == 0)) {
     vibrate(impulse.memory[kVibrato], 4);
   }
   const Sample& sample = module_->samples[channel.sample > 0 ? channel.sample - 1 : 0];

@@ -568,7 +568,7 @@ const FormatCase kCases[] = {
     {"it-quirks/storlek_19.it", Expect::kLeft, kItWaves},
     {"it-quirks/storlek_20.it", Expect::kMatches, ""},
     {"it-quirks/storlek_21.it", Expect::kLeft, kItSlides},
-    {"it-quirks/storlek_22.it", Expect::kLeft, kItCourse},
+    {"it-quirks/storlek_22.it", Expect::kMatches, ""},
     {"it-quirks/storlek_23.it", Expect::kMatches, ""},
     {"it-quirks/storlek_24.it", Expect::kMatches, ""},
     {"it-quirks/storlek_25.it", Expect::kMatches, ""},

@@ -185,6 +185,8 @@ const WaveCase kWaveCases[] = {
      {40, 40, 40, 0, 0, 40}},
     // The count runs down from y, and its first tick finds it run out: each retrigger adds one.
     {"RetriggerEveryYTicks", 0, {kItC5, 1, -1, 'Q', 0x92}, {41, 41, 42, 42, 43}},
+    // A note cut of 0 ticks cuts on the tick after the first, as one of 1.
+    {"NoteCutOfNoTicksIsOfOne", 0, {kItC5, 1, -1, 'S', 0xC0}, {40, 0, 0}},
 };
 
 INSTANTIATE_TEST_SUITE_P(ImpulseEffects, Waves, ::testing::ValuesIn(kWaveCases),
