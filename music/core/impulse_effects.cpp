@@ -204,6 +204,7 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
       break;
     case kPanning:
       voice.pan = static_cast<uint16_t>(parameter * kPanRight / 255);
+      impulse.surround = false;
       break;
     case kSpecial:
       if ((parameter >> 4) == 7) PastNoteActions(channel, parameter & 0x0F);
@@ -213,6 +214,7 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
   }
   if (impulse.column >= kPlaceFirst && impulse.column <= kPlaceLast) {
     voice.pan = static_cast<uint16_t>((impulse.column - kPlaceFirst) * 4);
+    impulse.surround = false;
   }
   ImpulseColumnVolume(channel);
   ImpulseSlides(channel, voice);
@@ -277,8 +279,8 @@ void Sequencer::ImpulseWaves(Channel& channel, Voice& voice) {
 }
 
 // The S-commands Impulse Tracker plays its own way, taken out of Scream Tracker's: S5x chooses
-// the panbrello's wave, S91 puts the channel in the middle (surround, heard here as the middle)
-// and SAx gives later offsets their high byte;
+// the panbrello's wave, S91 puts the channel in surround and S90 takes it out (S8x too), and SAx
+// gives later offsets their high byte;
 // S6x adds x ticks to the row (every one on the row counts); of the row delays (SEx) the first one
 // counts, even SE0, which delays nothing; a pattern loop (SBx) played out leaves the channel's
 // next loop starting on the row after it.
@@ -288,8 +290,11 @@ void Sequencer::ImpulseSpecial(Channel& channel, Voice& voice, Cell& cell) {
     case 0x5:
       channel.impulse.panbrello_wave = static_cast<uint8_t>(value);
       break;
+    case 0x8:
+      channel.impulse.surround = false;
+      return;
     case 0x9:
-      if (value == 1) voice.pan = kPanRight / 2;
+      if (value <= 1) channel.impulse.surround = value == 1;
       break;
     case 0xA:
       channel.impulse.high_offset = static_cast<uint8_t>(value);

@@ -48,7 +48,7 @@ constexpr uint32_t kEditHistory = 0x02;
 constexpr uint32_t kEmbeddedMacros = 0x08;
 // Before the embedded macros' SFx and Zxx texts, those for the song's start, notes and programs.
 constexpr size_t kOtherMacrosBytes = 9 * kMacroChars;
-// A channel's place at 100 is "surround", heard here in the middle; 128 and up mutes it.
+// A channel's place at 100 is "surround"; 128 and up mutes it.
 constexpr uint8_t kSurround = 100;
 constexpr uint8_t kChannelMuted = 0x80;
 
@@ -434,6 +434,7 @@ struct Loader {
       muted[c] = (pan & kChannelMuted) != 0;
       const int place = pan > 64 || (flags & kStereo) == 0 ? 32 : pan;
       parsed.panning[c] = static_cast<uint16_t>(pan == kSurround ? kPanRight / 2 : place * 4);
+      if (pan == kSurround) parsed.surround_channels |= 1u << c;
       parsed.channel_volume[c] = data[0x80 + c] > 64 ? 64 : data[0x80 + c];
     }
   }

@@ -229,6 +229,7 @@ struct Module {
   int pattern_rows = kRowsPerPattern;
   uint16_t rows_of_pattern[kMaxPatterns] = {};
   uint16_t panning[kMaxChannels] = {};  // each channel's place, kPanLeft..kPanRight
+  uint32_t surround_channels = 0;       // Impulse Tracker's: a bit for each channel in surround
   // Each channel's own volume, 0..64, under every note's (Impulse Tracker's; 64 elsewhere).
   uint8_t channel_volume[kMaxChannels] = {64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64,
                                           64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64,

@@ -42,6 +42,7 @@ void Sequencer::Reset(const Module* module, int8_t* sample_memory, int16_t* mixe
   for (int c = 0; c < kMaxChannels; ++c) {
     channels_[c].impulse.channel_volume = module->channel_volume[c];
     channels_[c].impulse.pan = module->panning[c];
+    channels_[c].impulse.surround = (module->surround_channels >> c) & 1;
   }
   order_ = FirstPlayedOrderFrom(0);
   played_.order = order_;

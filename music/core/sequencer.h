@@ -182,8 +182,11 @@ class Sequencer {
       uint16_t sample_vibrato_depth = 0;  // grows by the sample's rate to its depth, 256ths
       uint8_t sample_vibrato_position = 0;
       uint8_t high_offset = 0;  // SAx: the offset's high byte, in 65536 frames
-      // The channel's place, which envelopes and variation move the note's from.
+      // The channel's place, which envelopes and variation move the note's from, unless the
+      // channel is in surround.
       uint16_t pan = 0;
+      bool surround = false;
+      bool placed = false;            // the note has a place of its instrument's or sample's
       uint8_t instrument_number = 0;  // instrument mode: the last one named
       uint8_t key = 0;                // the key the keyboard gave the note, which pulls its place
       InstrumentNote note;

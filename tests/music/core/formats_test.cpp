@@ -258,8 +258,9 @@ constexpr const char* kItCourse =
     "tick delays, arpeggios across tick delays, nor a song's last row after a break to a row "
     "played: our rows or loudness differ from the reference's";
 constexpr const char* kItPanning =
-    "surround plays in the middle, where the reference plays its right side inverted, which a "
-    "mono sum cancels";
+    "surround is played (the middle, the right side inverted) and an instrument's or sample's "
+    "place takes its note out of it, but this case's loudness does not follow yet (0.50): what "
+    "else differs is not yet looked into";
 constexpr const char* kItNoteChanges =
     "IT's note, instrument and sample changes (with and without tone portamento: which sample "
     "plays, its volume, place and position) are not followed";
@@ -274,9 +275,6 @@ constexpr const char* kItGlobalVolume =
 constexpr const char* kItSwing =
     "instruments' random volume and panning variation (swing) comes from a generator of our own, "
     "seeded the same on every play, not the reference's: the renders differ note by note";
-constexpr const char* kItSongs =
-    "real songs using instruments with envelopes, new-note actions and filters, which are not "
-    "played yet: loudness correlates under 0.9";
 constexpr const char* kItLoops =
     "sample loops and sustain loops after a key release, and ping-pong loop precision, are not "
     "followed (a held note plays the sustain loop; once released it plays to that loop's end and "
@@ -572,7 +570,7 @@ const FormatCase kCases[] = {
     {"it-quirks/storlek_23.it", Expect::kMatches, ""},
     {"it-quirks/storlek_24.it", Expect::kMatches, ""},
     {"it-quirks/storlek_25.it", Expect::kMatches, ""},
-    {"it-quirks/surround-pan.it", Expect::kLeft, kItPanning},
+    {"it-quirks/surround-pan.it", Expect::kMatches, ""},
     {"it-quirks/swaptest.it", Expect::kLeft, kItNoteChanges},
     {"it-quirks/swing1.it", Expect::kMatches, ""},
     {"it-quirks/swing2.it", Expect::kMatches, ""},
@@ -625,8 +623,11 @@ const FormatCase kCases[] = {
     {"format-oddities/play_xm_bad_env_sustain.xm", Expect::kMatches, ""},
     {"format-oddities/play_xm_bad_instrument.xm", Expect::kRefused, ""},
     {"format-oddities/play_xm_vol_env_clamp.xm", Expect::kMatches, ""},
-    {"other-formats-songs/4th_Symmetriad.it", Expect::kLeft, kItSongs},
-    {"other-formats-songs/Fight2.it", Expect::kLeft, kItSongs},
+    {"other-formats-songs/4th_Symmetriad.it", Expect::kLeft,
+     "a real song of many note delays, pitch and channel volume slides, places in both columns "
+     "and instruments: loudness correlates 0.70 (0.61 before surround was played); which of its "
+     "effects or instruments' finer points makes the rest is not yet found"},
+    {"other-formats-songs/Fight2.it", Expect::kMatches, ""},
     {"other-formats-songs/dontyou.xm", Expect::kMatches, ""},
     {"other-formats-songs/fall1.mtm", Expect::kMatches, ""},
     {"other-formats-songs/inside_out.s3m", Expect::kMatches, ""},

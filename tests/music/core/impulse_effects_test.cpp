@@ -218,6 +218,39 @@ TEST(ImpulseEffects, VolumeColumnSlidesKeepAMemoryOfTheirOwn) {
             (std::vector<int>{40, 31, 22, 22, 31, 40, 31, 30, 29, 29, 29, 31, 31, 31, 26, 21}));
 }
 
+// Surround, from the channel's place of 100 or from S91, plays in the middle with the right side
+// inverted; a place given on the channel (the volume column's, X, S8x or S90) ends it.
+TEST(ImpulseEffects, SurroundInvertsTheRightSide) {
+  struct SurroundCase {
+    const char* name;
+    int pan;  // the channel's, as stored
+    ItCell cell;
+    bool inverted;
+  };
+  const SurroundCase kCases[] = {
+      {"ChannelInSurround", 100, {kItC5, 1}, true},
+      {"S91", 32, {kItC5, 1, -1, 'S', 0x91}, true},
+      {"VolumeColumnPlace", 100, {kItC5, 1, 128 + 32}, false},
+      {"S90", 100, {kItC5, 1, -1, 'S', 0x90}, false},
+  };
+  for (const SurroundCase& test : kCases) {
+    SCOPED_TRACE(test.name);
+    const std::vector<uint8_t> file =
+        ItBuilder().Channel(0, test.pan, 64).Sample(1, kLooped).Note(0, 0, 0, test.cell).Build();
+    Player player;
+    ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+    std::vector<int16_t> out(2 * 2000);
+    player.Render(out.data(), 2000);
+    int inverted = 0, alike = 0;
+    for (size_t i = 2000; i < out.size(); i += 2) {
+      if (out[i] == 0) continue;
+      inverted += std::abs(out[i] + out[i + 1]) <= 1;
+      alike += std::abs(out[i] - out[i + 1]) <= 1;
+    }
+    EXPECT_GT(test.inverted ? inverted : alike, 900);
+  }
+}
+
 // The panbrello swings the channel's place about where it stands, and leaves it there after.
 TEST(ImpulseEffects, PanbrelloSwingsThePlace) {
   const std::vector<uint8_t> file = ItBuilder()
