@@ -255,8 +255,10 @@ constexpr const char* kItSlides =
 constexpr const char* kItCourse =
     "IT's tick delays, first row delay, loops' next start, breaks and jumps beside a loop's end "
     "and loops that keep each other going are followed, but not yet note delays beside row and "
-    "tick delays, arpeggios across tick delays, nor a song's last row after a break to a row "
-    "played: our rows or loudness differ from the reference's";
+    "tick delays, arpeggios across tick delays, fine slides on each repeat of a row with tick "
+    "delays (PatternDelaysRetrig.it 0.896), a loop ending on the row it starts from beside a row "
+    "delay, nor a song's last row after a break to a row played: our rows or loudness differ "
+    "from the reference's";
 constexpr const char* kItPanning =
     "surround is played (the middle, the right side inverted) and an instrument's or sample's "
     "place takes its note out of it, but this case's loudness does not follow yet (0.50): what "
