@@ -50,6 +50,7 @@ void Sequencer::NewNoteActions(Channel& channel, Voice& voice, const InstrumentN
     moved.gains = voice.gains;
     moved.volume = voice.volume;
     moved.pan = voice.pan;
+    moved.surround = voice.surround;
     moved.frequency = voice.frequency;
     moved.filter = voice.tail_filter;
     voice.tail.running = false;

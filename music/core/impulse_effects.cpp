@@ -103,14 +103,25 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
   const int column = cell.volume - 1;
   cell.volume = column >= 0 && column <= 64 ? cell.volume : 0;
   impulse.column = column > 64 && column < kColumnEnd ? static_cast<uint8_t>(column) : 0;
-  // Tone portamento and vibrato in the volume column stand in for an empty effect.
-  if (cell.effect == 0 && impulse.column >= kPortamentoColumn) {
-    const int value = (impulse.column - kPortamentoColumn) % 10;
-    const bool portamento = impulse.column < kVibratoColumn;
-    cell.effect = portamento ? kTonePortamento : kVibrato;
-    cell.parameter = portamento ? kColumnPortamento[value] : static_cast<uint8_t>(value);
+  // Tone portamento in the volume column stands in for an empty effect.
+  if (cell.effect == 0 && impulse.column >= kPortamentoColumn && impulse.column < kVibratoColumn) {
+    cell.effect = kTonePortamento;
+    cell.parameter = kColumnPortamento[(impulse.column - kPortamentoColumn) % 10];
   }
   ImpulseKeys(channel, cell, was_playing, IsPortamento(cell.effect) && was_playing);
+  // Its volume slides (a..d) share one memory of their own; its pitch slides slide by their own
+  // value (or the memory's) and leave it, four times over, in Exx's and Fxx's memory, after Gxx
+  // has read it and before Exx and Fxx do.
+  const int value = (impulse.column - kFineVolumeUp) % 10;
+  if (impulse.column >= kFineVolumeUp && impulse.column < kPitchDown && value != 0) {
+    impulse.column_memory = static_cast<uint8_t>(value);
+  }
+  const bool pitch_slide = impulse.column >= kPitchDown && impulse.column < kPlaceFirst;
+  const auto take_pitch_slide = [&] {
+    if (value != 0) impulse.memory[kSlideDown] = static_cast<uint8_t>(4 * value);
+    impulse.column_slide = impulse.memory[kSlideDown];
+  };
+  if (pitch_slide && cell.effect != kTonePortamento) take_pitch_slide();
 
   const uint8_t memory = MemoryOf(cell.effect, module_->rules.own_portamento_memory);
   if (Remembers(cell.effect)) {
@@ -124,6 +135,19 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
     }
     last = cell.parameter;
   }
+  if (pitch_slide && cell.effect == kTonePortamento) take_pitch_slide();
+  // A note cut or delay of 0 ticks is one of 1.
+  if (cell.effect == kSpecial && (cell.parameter == 0xC0 || cell.parameter == 0xD0)) {
+    cell.parameter = static_cast<uint8_t>(cell.parameter + 1);
+  }
+  // The volume column's slides start on the tick its note is read, a delay's if there is one.
+  impulse.column_start = cell.effect == kSpecial && (cell.parameter >> 4) == 0xD
+                             ? static_cast<uint8_t>(cell.parameter & 0x0F)
+                             : 0;
+  // Its vibrato shares Hxy's memory, and its depth goes before the effect's.
+  const int depth = impulse.column - kVibratoColumn;
+  if (depth > 0)
+    impulse.memory[kVibrato] = static_cast<uint8_t>((impulse.memory[kVibrato] & 0xF0) | depth);
   impulse.effect = cell.effect;
   impulse.parameter = cell.parameter;
   // What Scream Tracker's effects would read differently is taken out of their way.
@@ -167,6 +191,8 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
   const uint8_t parameter = impulse.parameter;
   switch (impulse.effect) {
     case kBreak:
+      // A loop going back on the row goes first; the break waits for the loop's last time round.
+      if (loop_jump_) break;
       break_row_ = parameter;
       position_jump_ = true;
       break;
@@ -178,6 +204,7 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
       break;
     case kPanning:
       voice.pan = static_cast<uint16_t>(parameter * kPanRight / 255);
+      impulse.surround = false;
       break;
     case kSpecial:
       if ((parameter >> 4) == 7) PastNoteActions(channel, parameter & 0x0F);
@@ -187,13 +214,9 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
   }
   if (impulse.column >= kPlaceFirst && impulse.column <= kPlaceLast) {
     voice.pan = static_cast<uint16_t>((impulse.column - kPlaceFirst) * 4);
-  } else if (impulse.column >= kFineVolumeUp && impulse.column < kVolumeUp) {
-    const bool up = impulse.column < kFineVolumeDown;
-    int value = (impulse.column - kFineVolumeUp) % 10;
-    if (value == 0) value = impulse.column_memory;
-    impulse.column_memory = static_cast<uint8_t>(value);
-    channel.volume = Clamp(channel.volume + (up ? value : -value), 0, 64);
+    impulse.surround = false;
   }
+  ImpulseColumnVolume(channel);
   ImpulseSlides(channel, voice);
   // The row's volumes as they now stand.
   ScreamOutput(voice, channel.pitch, channel.volume);
@@ -256,10 +279,10 @@ void Sequencer::ImpulseWaves(Channel& channel, Voice& voice) {
 }
 
 // The S-commands Impulse Tracker plays its own way, taken out of Scream Tracker's: S5x chooses
-// the panbrello's wave, S91 puts the channel in the middle (surround, heard here as the middle)
-// and SAx gives later offsets their high byte;
+// the panbrello's wave, S91 puts the channel in surround and S90 takes it out (S8x too), and SAx
+// gives later offsets their high byte;
 // S6x adds x ticks to the row (every one on the row counts); of the row delays (SEx) the first one
-// counts, even SE0, which delays nothing; and a pattern loop (SBx) played out leaves the channel's
+// counts, even SE0, which delays nothing; a pattern loop (SBx) played out leaves the channel's
 // next loop starting on the row after it.
 void Sequencer::ImpulseSpecial(Channel& channel, Voice& voice, Cell& cell) {
   const int value = cell.parameter & 0x0F;
@@ -267,8 +290,11 @@ void Sequencer::ImpulseSpecial(Channel& channel, Voice& voice, Cell& cell) {
     case 0x5:
       channel.impulse.panbrello_wave = static_cast<uint8_t>(value);
       break;
+    case 0x8:
+      channel.impulse.surround = false;
+      return;
     case 0x9:
-      if (value == 1) voice.pan = kPanRight / 2;
+      if (value <= 1) channel.impulse.surround = value == 1;
       break;
     case 0xA:
       channel.impulse.high_offset = static_cast<uint8_t>(value);
@@ -279,6 +305,9 @@ void Sequencer::ImpulseSpecial(Channel& channel, Voice& voice, Cell& cell) {
     case 0xB:
       PatternLoop(channel, value);
       if (value != 0 && channel.loop_count == 0) channel.loop_row = static_cast<uint8_t>(row_ + 1);
+      // Going back, the loop overrules a jump or break left of it (a jump right of it, the
+      // loop).
+      if (loop_jump_) position_jump_ = jump_to_order_ = false;
       break;
     case 0xE:
       if (delay_left_ == 0 && delay_rows_ == 0) delay_rows_ = value + 1;
@@ -334,13 +363,9 @@ void Sequencer::ImpulsePitch(Channel& channel, Voice& voice) {
     impulse.frequency = ImpulseSlide(impulse.frequency, sign * units, linear);
   }
   const int column = impulse.column;
-  if (!first_tick && column >= kPitchDown && column < kPlaceFirst) {
-    // The volume column's slides share Exx's and Fxx's memory, of four times their value.
-    int value = 4 * ((column - kPitchDown) % 10);
-    if (value == 0) value = impulse.memory[kSlideDown];
-    impulse.memory[kSlideDown] = static_cast<uint8_t>(value);
-    impulse.frequency =
-        ImpulseSlide(impulse.frequency, (column < kPitchUp ? -4 : 4) * value, linear);
+  if (tick_ > impulse.column_start && column >= kPitchDown && column < kPlaceFirst) {
+    impulse.frequency = ImpulseSlide(impulse.frequency,
+                                     (column < kPitchUp ? -4 : 4) * impulse.column_slide, linear);
   }
   if (!first_tick && IsPortamento(effect) && impulse.target != 0) {
     const uint8_t speed =
@@ -353,16 +378,22 @@ void Sequencer::ImpulsePitch(Channel& channel, Voice& voice) {
   }
   int32_t frequency = impulse.frequency;
   const bool old_effects = module_->rules.old_effects;
-  if (IsVibrato(effect)) {
-    const uint8_t setting = effect == kVibratoVolume ? impulse.memory[kVibrato] : parameter;
+  const auto vibrate = [&](uint8_t setting, int scale) {
     channel.vibrato_position = static_cast<uint8_t>(channel.vibrato_position + 4 * (setting >> 4));
-    // H and K are four times as deep as U; old effects twice as deep again.
-    const int depth = (setting & 0x0F) * (effect == kFineVibrato ? 1 : 4);
     const int bend = ImpulseWave(channel.wave_control, channel.vibrato_position, impulse.random) *
-                     depth / (old_effects ? 32 : 64);
+                     (setting & 0x0F) * scale / (old_effects ? 32 : 64);
     frequency = ImpulseSlide(frequency, bend, linear);
+  };
+  // H and K are four times as deep as U; old effects twice as deep again. The volume column's
+  // vibrato vibrates on its own, as H, adding to the effect's: from the row's first tick, or
+  // beside a note delay on the ticks after the delay's.
+  if (IsVibrato(effect)) {
+    vibrate(impulse.memory[kVibrato], effect == kFineVibrato ? 1 : 4);
   } else if (effect == kArpeggio && tick_ % 3 != 0) {
     frequency = ImpulseSlide(frequency, 64 * (tick_ % 3 == 1 ? high : low), true);
+  }
+  if (column >= kVibratoColumn && (tick_ > impulse.column_start || impulse.column_start == 0)) {
+    vibrate(impulse.memory[kVibrato], 4);
   }
   const Sample& sample = module_->samples[channel.sample > 0 ? channel.sample - 1 : 0];
   if (sample.vibrato_speed != 0) {
@@ -386,18 +417,29 @@ void Sequencer::ImpulseTick(Channel& channel, Voice& voice) {
     global_volume_ = impulse.parameter;
   }
   voice.pan = impulse.pan;
-  const int column = impulse.column;
-  if (column >= kVolumeUp && column < kPitchDown) {
-    int value = (column - kVolumeUp) % 10;
-    if (value == 0) value = impulse.column_memory;
-    impulse.column_memory = static_cast<uint8_t>(value);
-    channel.volume = Clamp(channel.volume + (column < kVolumeDown ? value : -value), 0, 64);
-  }
   ImpulseSlides(channel, voice);
   ScreamTick(channel, voice);
+  // A repeat of a delayed row reads no volume column again.
+  if (tick_ != 0) {
+    ImpulseColumnVolume(channel);
+    voice.volume = static_cast<uint8_t>(channel.volume);
+  }
   ImpulsePitch(channel, voice);
   ImpulseWaves(channel, voice);
   ImpulseOutput(channel, voice);
+}
+
+// The volume column's volume slides: fine ones (a, b) once, on the tick its note is read, the
+// others (c, d) on every tick after it.
+void Sequencer::ImpulseColumnVolume(Channel& channel) {
+  const Channel::Impulse& impulse = channel.impulse;
+  const int column = impulse.column;
+  if (column < kFineVolumeUp || column >= kPitchDown) return;
+  if (column < kVolumeUp ? tick_ != impulse.column_start : tick_ <= impulse.column_start) return;
+  const int value = impulse.column_memory;
+  // a and c slide up, b and d down.
+  const bool up = (column - kFineVolumeUp) / 10 % 2 == 0;
+  channel.volume = Clamp(channel.volume + (up ? value : -value), 0, 64);
 }
 
 // The slides of the channel's volume, the song's global volume, the channel's place and the

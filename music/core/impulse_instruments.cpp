@@ -80,14 +80,20 @@ void Sequencer::ImpulseNote(Channel& channel, Voice& voice, const Cell& cell, bo
   const int number = impulse.instrument_number;
   const Instrument* instrument =
       started && number != 0 ? &module_->instruments[number - 1] : nullptr;
+  // A note with a place of its instrument's or its sample's plays out of the channel's surround.
+  if (started) impulse.placed = false;
   if (instrument != nullptr && instrument->impulse.sets_pan) {
     voice.pan = static_cast<uint16_t>(instrument->impulse.pan * 4);
+    impulse.placed = true;
   }
   // A sample number brings the sample's own volume and place, even without a note.
   if (cell.sample != 0) {
     const Sample& sample = module_->samples[cell.sample - 1];
     impulse.sample_volume = sample.global_volume;
-    if (sample.sets_panning) voice.pan = static_cast<uint16_t>(sample.panning * kPanRight / 255);
+    if (sample.sets_panning) {
+      voice.pan = static_cast<uint16_t>(sample.panning * kPanRight / 255);
+      impulse.placed = true;
+    }
   }
   if (!started) {
     // An instrument named beside a portamento brings its own new-note action.
@@ -152,6 +158,7 @@ void Sequencer::ImpulseOutput(Channel& channel, Voice& voice) {
   note.frequency = voice.frequency;
   note.cutoff = channel.filtering.cutoff;
   note.resonance = channel.filtering.resonance;
+  voice.surround = impulse.surround && !impulse.placed;
   PlayInstrument(note, voice);
 }
 

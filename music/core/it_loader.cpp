@@ -50,7 +50,7 @@ constexpr uint32_t kEditHistory = 0x02;
 constexpr uint32_t kEmbeddedMacros = 0x08;
 // Before the embedded macros' SFx and Zxx texts, those for the song's start, notes and programs.
 constexpr size_t kOtherMacrosBytes = 9 * kMacroChars;
-// A channel's place at 100 is "surround", heard here in the middle; 128 and up mutes it.
+// A channel's place at 100 is "surround"; 128 and up mutes it.
 constexpr uint8_t kSurround = 100;
 constexpr uint8_t kChannelMuted = 0x80;
 
@@ -458,6 +458,10 @@ struct Loader {
     rules.own_portamento_memory = (flags & kCompatibleGxx) != 0;
     rules.linear_frequencies = (flags & kLinearSlides) != 0;
     rules.old_effects = (flags & kOldEffects) != 0;
+    // A break past the last order plays on from the first, as the tracker did: the song ends at
+    // a row played before with the loops as they were.
+    rules.ends_past_last_order = false;
+    rules.ends_in_loop_state = true;
     instrument_mode = (flags & kInstrumentMode) != 0;
     // 0..128, as the tracker counts it.
     rules.global_volume = data[0x30] > 128 ? 128 : data[0x30];
@@ -469,6 +473,7 @@ struct Loader {
       muted[c] = (pan & kChannelMuted) != 0;
       const int place = pan > 64 || (flags & kStereo) == 0 ? 32 : pan;
       parsed.panning[c] = static_cast<uint16_t>(pan == kSurround ? kPanRight / 2 : place * 4);
+      if (pan == kSurround) parsed.surround_channels |= 1u << c;
       parsed.channel_volume[c] = data[0x80 + c] > 64 ? 64 : data[0x80 + c];
     }
   }

@@ -289,7 +289,7 @@ void Mixer::SetAmplify(int amount) {
 void Mixer::PrepareVoice(Voice& voice, int headroom_shift, const Rules& rules) {
   // Out of 256, the left side weighs 256 for a channel hard left; the separation draws every
   // channel towards 128 on both sides.
-  int left_side = 128 + (128 - voice.pan) * separation_ / 100;
+  int left_side = voice.surround ? 128 : 128 + (128 - voice.pan) * separation_ / 100;
   int right_side = 256 - left_side;
   if (rules.square_root_panning) {
     left_side = SquareRootWeight(left_side);
@@ -297,7 +297,8 @@ void Mixer::PrepareVoice(Voice& voice, int headroom_shift, const Rules& rules) {
   }
   const int loudness = voice.volume * amplify_;
   const int32_t left = (loudness * left_side / 100) >> headroom_shift;
-  const int32_t right = (loudness * right_side / 100) >> headroom_shift;
+  const int32_t right =
+      (voice.surround ? -1 : 1) * ((loudness * right_side / 100) >> headroom_shift);
   const bool tuned_by_frequency =
       rules.effects == EffectSet::kFastTracker || rules.effects == EffectSet::kImpulseTracker;
   voice.step = tuned_by_frequency ? (uint64_t{voice.frequency} << 24) / kSampleRate

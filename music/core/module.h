@@ -171,6 +171,10 @@ struct Rules {
   // Going on past the last order ends the song, even at rows a loop has taken back; without, only
   // a row played before does.
   bool ends_past_last_order = true;
+  // A row played before ends the song only when every channel's pattern loop is where it was
+  // then (its start row and count), and a loop takes back none of the rows it repeats: a loop
+  // that a loop keeps going plays on until the loops come round to a state they were in.
+  bool ends_in_loop_state = false;
   // Panning keeps a channel's power, not its amplitude, the same across the field: each side
   // weighs the square root of its share, as FastTracker 2's mixer did.
   bool square_root_panning = false;
@@ -232,6 +236,7 @@ struct Module {
   int pattern_rows = kRowsPerPattern;
   uint16_t rows_of_pattern[kMaxPatterns] = {};
   uint16_t panning[kMaxChannels] = {};  // each channel's place, kPanLeft..kPanRight
+  uint32_t surround_channels = 0;       // Impulse Tracker's: a bit for each channel in surround
   // Each channel's own volume, 0..64, under every note's (Impulse Tracker's; 64 elsewhere).
   uint8_t channel_volume[kMaxChannels] = {64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64,
                                           64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64,

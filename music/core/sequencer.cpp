@@ -38,11 +38,13 @@ void Sequencer::Reset(const Module* module, int8_t* sample_memory, int16_t* mixe
   speed_ = module->rules.initial_speed;
   tempo_ = module->rules.initial_tempo;
   global_volume_ = module->rules.global_volume;
+  ends_past_last_order_ = module->rules.ends_past_last_order;
   for (int c = 0; c < kMaxChannels; ++c) {
     channels_[c].impulse.channel_volume = module->channel_volume[c];
     channels_[c].impulse.pan = module->panning[c];
     // Impulse Tracker's notes sound at full volume until a sample or the volume column sets one.
     if (module->rules.effects == EffectSet::kImpulseTracker) channels_[c].volume = 64;
+    channels_[c].impulse.surround = (module->surround_channels >> c) & 1;
   }
   order_ = FirstPlayedOrderFrom(0);
   played_.order = order_;
@@ -127,6 +129,7 @@ void Sequencer::JumpTo(Position position) {
   position_jump_ = jump_to_order_ = loop_jump_ = false;
   delay_rows_ = delay_left_ = tick_delay_ = 0;
   pending_tempo_ = 0;
+  ends_past_last_order_ = true;
   ForgetPlayedRows();
 }
 
@@ -139,7 +142,25 @@ void Sequencer::ForgetPlayedRows() {
 }
 
 bool Sequencer::RowPlayed(int order, int row) const {
-  return (played_rows_[order][row / 64] >> (row % 64)) & 1;
+  if (((played_rows_[order][row / 64] >> (row % 64)) & 1) == 0) return false;
+  if (!module_->rules.ends_in_loop_state) return true;
+  const uint32_t entry = LogEntry(order, row);
+  for (int i = 0; i < play_log_length_; ++i) {
+    if (play_log_[i] == entry) return true;
+  }
+  return false;
+}
+
+// The row in the high half; in the low half the loops' state folded together, where the rules
+// look at it.
+uint32_t Sequencer::LogEntry(int order, int row) const {
+  uint32_t state = 0;
+  if (module_->rules.ends_in_loop_state) {
+    for (int c = 0; c < module_->channel_count; ++c) {
+      state = state * 31 + channels_[c].loop_count;
+    }
+  }
+  return uint32_t(order * kMaxRows + row) << 16 | ((state ^ state >> 16) & 0xFFFF);
 }
 
 TickEvent Sequencer::Tick(Voice* voices) {
@@ -170,7 +191,7 @@ TickEvent Sequencer::Tick(Voice* voices) {
     played_ = Position{order_, row_};
     played_rows_[order_][row_ / 64] |= uint64_t{1} << (row_ % 64);
     if (play_log_length_ < static_cast<int>(sizeof(play_log_) / sizeof(play_log_[0]))) {
-      play_log_[play_log_length_++] = static_cast<uint16_t>(order_ * kMaxRows + row_);
+      play_log_[play_log_length_++] = LogEntry(order_, row_);
     }
     if (stop_pending_) {
       for (int i = 0; i < kMaxVoices; ++i) voices[i].Stop();
@@ -245,7 +266,7 @@ void Sequencer::NextPosition() {
   next = FirstPlayedOrderFrom(next);
   if (next >= module_->order_count) {
     next = FirstPlayedOrderFrom(module_->restart_order);
-    wrapped_ = module_->rules.ends_past_last_order;
+    wrapped_ = ends_past_last_order_;
   }
   order_ = next;
   if (module_->rules.loop_start_per_pattern) {
@@ -509,11 +530,12 @@ void Sequencer::PatternLoop(Channel& channel, int count) {
   }
   break_row_ = channel.loop_row;
   loop_jump_ = true;
+  if (module_->rules.ends_in_loop_state) return;
   // Everything played since the loop's start is about to be played again on purpose, not
   // because the song came round: even rows of other orders that a break in the loop led to.
-  const uint16_t loop_start = static_cast<uint16_t>(order_ * kMaxRows + channel.loop_row);
+  const uint32_t loop_start = uint32_t(order_ * kMaxRows + channel.loop_row);
   while (play_log_length_ > 0) {
-    const uint16_t entry = play_log_[--play_log_length_];
+    const uint32_t entry = play_log_[--play_log_length_] >> 16;
     const int row = entry % kMaxRows;
     played_rows_[entry / kMaxRows][row / 64] &= ~(uint64_t{1} << (row % 64));
     if (entry == loop_start) break;

@@ -51,7 +51,8 @@ class Sequencer {
   // nothing changes: call ForgetPlayedRows() to play on from where the song went.
   TickEvent Tick(Voice* voices);
 
-  // Continues at a row of an order (both already checked to be in range) at its first tick.
+  // Continues at a row of an order (both already checked to be in range) at its first tick; the
+  // song then ends past its last order.
   void JumpTo(Position position);
   void ForgetPlayedRows();
   // Whether a position jump (Bxx) should silence every voice before the next row plays.
@@ -173,6 +174,8 @@ class Sequencer {
       uint8_t parameter = 0;
       uint8_t column = 0;  // a volume column command as stored, 0 for none or a volume
       uint8_t column_memory = 0;
+      uint8_t column_start = 0;  // the tick its slides start from: a note delay's, or 0
+      uint8_t column_slide = 0;  // its pitch slide's speed this row
       uint8_t channel_volume = 64;
       uint8_t sample_volume = 64;
       // The note's frequency as slides leave it, and where tone portamento takes it.
@@ -185,8 +188,11 @@ class Sequencer {
       uint16_t sample_vibrato_depth = 0;  // grows by the sample's rate to its depth, 256ths
       uint8_t sample_vibrato_position = 0;
       uint8_t high_offset = 0;  // SAx: the offset's high byte, in 65536 frames
-      // The channel's place, which envelopes and variation move the note's from.
+      // The channel's place, which envelopes and variation move the note's from, unless the
+      // channel is in surround.
       uint16_t pan = 0;
+      bool surround = false;
+      bool placed = false;            // the note has a place of its instrument's or sample's
       uint8_t instrument_number = 0;  // instrument mode: the last one named
       uint8_t key = 0;                // the key the keyboard gave the note, which pulls its place
       // The pattern's last key (C-0 at first), which a lone instrument number reads, and whether
@@ -231,6 +237,7 @@ class Sequencer {
   void ImpulseRow(Channel& channel, Voice& voice, int index);
   void ImpulseTick(Channel& channel, Voice& voice);
   void ImpulseSlides(Channel& channel, Voice& voice);
+  void ImpulseColumnVolume(Channel& channel);
   void ImpulseSpecial(Channel& channel, Voice& voice, Cell& cell);
   void ImpulseWaves(Channel& channel, Voice& voice);
   void ImpulseAim(Channel& channel, const Cell& cell, bool portamento);
@@ -267,6 +274,7 @@ class Sequencer {
   void SetSpeed(Channel& channel);
   void NextPosition();
   bool RowPlayed(int order, int row) const;
+  uint32_t LogEntry(int order, int row) const;
 
   const Module* module_ = nullptr;
   int8_t* sample_memory_ = nullptr;
@@ -295,14 +303,19 @@ class Sequencer {
   int delay_left_ = 0;      // repeats of the current row still to play
   int tick_delay_ = 0;      // S6x: ticks the current row lasts beyond the speed, each repeat
   bool wrapped_ = false;    // the song went past its last order
+  // Going past the last order ends the song: as the rules say, or once a position was set, as the
+  // rows before it were not played this time.
+  bool ends_past_last_order_ = false;
   bool stop_on_jump_ = false;
   bool stop_pending_ = false;
   Position played_;
   uint64_t played_rows_[kMaxOrders][kMaxRows / 64] = {};  // one bit per row
-  // The rows marked played, in the order they were played, so that a pattern loop can take
-  // back everything played since its start (as many as 256 orders of 64 rows hold; a longer
-  // song's loops take back what the log still holds).
-  uint16_t play_log_[kMaxOrders * kRowsPerPattern];
+  // The rows marked played, in the order they were played (as many as 256 orders of 64 rows
+  // hold), each with the state of the loops it started in (LogEntry): so that a pattern loop can
+  // take back everything played since its start (a longer song's loops take back what the log
+  // still holds), or, where the rules say so, so that a row ends the song only in a state it was
+  // played in before.
+  uint32_t play_log_[kMaxOrders * kRowsPerPattern];
   int play_log_length_ = 0;
 };
 

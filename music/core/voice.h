@@ -70,6 +70,8 @@ struct Voice {
   uint16_t period = 0;
   uint8_t volume = 0;
   uint16_t pan = 0;  // 0 (hard left) .. 256 (hard right)
+  // Impulse Tracker's surround: in the middle whatever the place, its right side inverted.
+  bool surround = false;
   // Formats that tune in frames a second rather than in periods: 256ths of one.
   uint32_t frequency = 0;
 

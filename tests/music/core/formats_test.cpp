@@ -253,17 +253,21 @@ constexpr const char* kItAutoVibrato =
     "the sample's own vibrato is played, and the pitch follows the reference's as far as 20 ms "
     "windows tell, but the loudness is the beat of the two sides' tones, which does not (-0.27)";
 constexpr const char* kItSlides =
-    "IT's slide memories' finer points (slides in both columns at once, which memory each reads, "
-    "slides beside a note delay) are not followed; LinearSlides.it's pitch follows the "
-    "reference's, but its loudness is the beat of the two sides' tones, which does not (0.44)";
+    "IT's slide memories' finer points (pitch slides and tone portamento in both columns at "
+    "once, the volume column's tone portamento beside another effect or a note delay) are not "
+    "followed; LinearSlides.it's pitch follows the reference's, but its loudness "
+    "is the beat of the two sides' tones, which does not (0.44)";
 constexpr const char* kItCourse =
-    "IT's tick delays, first row delay and loops' next start are followed, but not yet a break or "
-    "jump beside a loop's end, several channels' loops at once, note delays beside row and tick "
-    "delays, arpeggios across tick delays, nor a song's last row after a break to a row played: "
-    "our rows or loudness differ from the reference's";
+    "IT's tick delays, first row delay, loops' next start, breaks and jumps beside a loop's end "
+    "and loops that keep each other going are followed, but not yet note delays beside row and "
+    "tick delays, arpeggios across tick delays, fine slides on each repeat of a row with tick "
+    "delays (PatternDelaysRetrig.it 0.896), a loop ending on the row it starts from beside a row "
+    "delay, nor a song's last row after a break to a row played: our rows or loudness differ "
+    "from the reference's";
 constexpr const char* kItPanning =
-    "surround plays in the middle, where the reference plays its right side inverted, which a "
-    "mono sum cancels";
+    "surround is played (the middle, the right side inverted) and an instrument's or sample's "
+    "place takes its note out of it, but this case's loudness does not follow yet (0.50): what "
+    "else differs is not yet looked into";
 constexpr const char* kItColumnPortamento =
     "a tone portamento in the volume column beside another effect is not played: the column's g "
     "stands in for an empty effect column only, so beside Oxx the note starts again where the "
@@ -286,7 +290,8 @@ constexpr const char* kItSustainAfterPorta =
     "(0.37, 0.26, 0.80)";
 constexpr const char* kItWaves =
     "IT's waves are played, but not all of their finer points: retriggers beside envelopes and "
-    "samples shorter than a tick, note cuts, the random wave, old effects' vibrato (vibrato.it's "
+    "samples shorter than a tick, note cuts, the random wave, both columns' vibratos at once "
+    "(VibratoDouble.it correlates 0.86), old effects' vibrato (vibrato.it's "
     "pitch follows the reference's within half a hertz; its loudness is the beat of the two "
     "sides, which does not)";
 constexpr const char* kItGlobalVolume =
@@ -294,9 +299,6 @@ constexpr const char* kItGlobalVolume =
 constexpr const char* kItSwing =
     "instruments' random volume and panning variation (swing) comes from a generator of our own, "
     "seeded the same on every play, not the reference's: the renders differ note by note";
-constexpr const char* kItSongs =
-    "real songs using instruments with envelopes, new-note actions and filters, which are not "
-    "played yet: loudness correlates under 0.9";
 constexpr const char* kItLoops =
     "a released sustain loop goes on into the sample's own loop, but the finer points are not "
     "followed: which way a released ping-pong loop plays on, and loops of a few frames (a "
@@ -485,7 +487,7 @@ const FormatCase kCases[] = {
     {"it-quirks/InstrumentNumberChange.it", Expect::kLeft, kItSampleSwaps},
     {"it-quirks/JxxTicks.it", Expect::kLeft, kItCourse},
     {"it-quirks/LinearSlides.it", Expect::kLeft, kItSlides},
-    {"it-quirks/LoopBreak.it", Expect::kLeft, kItCourse},
+    {"it-quirks/LoopBreak.it", Expect::kMatches, ""},
     {"it-quirks/LoopStartAfterPatternEnd.it", Expect::kMatches, ""},
     {"it-quirks/MacroExtendedParam.it", Expect::kMatches, ""},
     {"it-quirks/MultiZxx.it", Expect::kMatches, ""},
@@ -537,7 +539,7 @@ const FormatCase kCases[] = {
     {"it-quirks/SwapNNA.it", Expect::kMatches, ""},
     {"it-quirks/VibratoDouble.it", Expect::kLeft, kItWaves},
     {"it-quirks/VibratoSweep0.it", Expect::kMatches, ""},
-    {"it-quirks/VolColMemory.it", Expect::kLeft, kItSlides},
+    {"it-quirks/VolColMemory.it", Expect::kMatches, ""},
     {"it-quirks/Volume-Macro-Letters.it", Expect::kLeft, kItMacroLetters},
     {"it-quirks/ZxxSecrets.it", Expect::kLeft, kItMacroLetters},
     {"it-quirks/cut-carry.it", Expect::kMatches, ""},
@@ -580,7 +582,7 @@ const FormatCase kCases[] = {
     {"it-quirks/retrig.it", Expect::kLeft, kItWaves},
     {"it-quirks/s77.it", Expect::kMatches, ""},
     {"it-quirks/s7xinsnum.it", Expect::kMatches, ""},
-    {"it-quirks/sbx-priority.it", Expect::kLeft, kItCourse},
+    {"it-quirks/sbx-priority.it", Expect::kMatches, ""},
     {"it-quirks/scx.it", Expect::kLeft, kItWaves},
     {"it-quirks/storlek_01.it", Expect::kMatches, ""},
     {"it-quirks/storlek_02.it", Expect::kMatches, ""},
@@ -593,8 +595,8 @@ const FormatCase kCases[] = {
     {"it-quirks/storlek_09.it", Expect::kLeft,
      "a lone sample number's volume and a note's sample in sample mode: not yet found which "
      "differs (0.68; mono residual 3778 against the reference's 9618)"},
-    {"it-quirks/storlek_10.it", Expect::kLeft, kItCourse},
-    {"it-quirks/storlek_11.it", Expect::kLeft, kItCourse},
+    {"it-quirks/storlek_10.it", Expect::kMatches, ""},
+    {"it-quirks/storlek_11.it", Expect::kMatches, ""},
     {"it-quirks/storlek_12.it", Expect::kMatches, ""},
     {"it-quirks/storlek_13.it", Expect::kLeft, kItWaves},
     {"it-quirks/storlek_14.it", Expect::kMatches, ""},
@@ -605,11 +607,11 @@ const FormatCase kCases[] = {
     {"it-quirks/storlek_19.it", Expect::kLeft, kItWaves},
     {"it-quirks/storlek_20.it", Expect::kMatches, ""},
     {"it-quirks/storlek_21.it", Expect::kLeft, kItSlides},
-    {"it-quirks/storlek_22.it", Expect::kLeft, kItCourse},
+    {"it-quirks/storlek_22.it", Expect::kMatches, ""},
     {"it-quirks/storlek_23.it", Expect::kMatches, ""},
     {"it-quirks/storlek_24.it", Expect::kMatches, ""},
     {"it-quirks/storlek_25.it", Expect::kMatches, ""},
-    {"it-quirks/surround-pan.it", Expect::kLeft, kItPanning},
+    {"it-quirks/surround-pan.it", Expect::kMatches, ""},
     {"it-quirks/swaptest.it", Expect::kLeft, kItSampleSwaps},
     {"it-quirks/swing1.it", Expect::kMatches, ""},
     {"it-quirks/swing2.it", Expect::kMatches, ""},
@@ -621,7 +623,7 @@ const FormatCase kCases[] = {
     {"it-quirks/vibrato-oldfx.it", Expect::kLeft, kItWaves},
     {"it-quirks/vibrato.it", Expect::kLeft, kItWaves},
     {"it-quirks/vol-env-carry.it", Expect::kLeft, kItEnvelopes},
-    {"it-quirks/weirdloop.it", Expect::kLeft, kItCourse},
+    {"it-quirks/weirdloop.it", Expect::kMatches, ""},
     {"it-quirks/wnoteoff.it", Expect::kMatches, ""},
     {"format-oddities/load_it_dca_3.it", Expect::kRefused, ""},
     {"format-oddities/load_it_invalid_compressed.it", Expect::kRefused, ""},
@@ -665,8 +667,11 @@ const FormatCase kCases[] = {
     {"format-oddities/play_xm_bad_env_sustain.xm", Expect::kMatches, ""},
     {"format-oddities/play_xm_bad_instrument.xm", Expect::kRefused, ""},
     {"format-oddities/play_xm_vol_env_clamp.xm", Expect::kMatches, ""},
-    {"other-formats-songs/4th_Symmetriad.it", Expect::kLeft, kItSongs},
-    {"other-formats-songs/Fight2.it", Expect::kLeft, kItSongs},
+    {"other-formats-songs/4th_Symmetriad.it", Expect::kLeft,
+     "a real song of many note delays, pitch and channel volume slides, places in both columns "
+     "and instruments: loudness correlates 0.70 (0.61 before surround was played); which of its "
+     "effects or instruments' finer points makes the rest is not yet found"},
+    {"other-formats-songs/Fight2.it", Expect::kMatches, ""},
     {"other-formats-songs/dontyou.xm", Expect::kMatches, ""},
     {"other-formats-songs/fall1.mtm", Expect::kMatches, ""},
     {"other-formats-songs/inside_out.s3m", Expect::kMatches, ""},

@@ -129,6 +129,14 @@ const PitchCase kPitchCases[] = {
      2,
      84 / 768.0,
      0},
+    // The volume column's vibrato (h3) vibrates beside H4F, both at the depth the column leaves
+    // in their one memory, each moving the wave on: 24 * 12 / 64 = 4, then 45 * 12 / 64 = 8.
+    {"VolumeColumnVibratoBesideH",
+     kItLinearSlides,
+     {{kItC5, 1, 203 + 3, 'H', 0x4F}},
+     1,
+     12 / 768.0,
+     0},
 };
 
 INSTANTIATE_TEST_SUITE_P(ImpulseEffects, Pitches, ::testing::ValuesIn(kPitchCases),
@@ -177,12 +185,71 @@ const WaveCase kWaveCases[] = {
      {40, 40, 40, 0, 0, 40}},
     // The count runs down from y, and its first tick finds it run out: each retrigger adds one.
     {"RetriggerEveryYTicks", 0, {kItC5, 1, -1, 'Q', 0x92}, {41, 41, 42, 42, 43}},
+    // A note cut of 0 ticks cuts on the tick after the first, as one of 1.
+    {"NoteCutOfNoTicksIsOfOne", 0, {kItC5, 1, -1, 'S', 0xC0}, {40, 0, 0}},
 };
 
 INSTANTIATE_TEST_SUITE_P(ImpulseEffects, Waves, ::testing::ValuesIn(kWaveCases),
                          [](const ::testing::TestParamInfo<WaveCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// The volume column's volume slides share one memory, apart from Dxy's, taken when their row is
+// read even where no tick follows to slide on; the fine ones act on the tick the row's note
+// plays, a note delay's (sample volume 40, speed 3).
+TEST(ImpulseEffects, VolumeColumnSlidesKeepAMemoryOfTheirOwn) {
+  const ItCell kRows[] = {
+      {kItC5, 1, 95 + 9},          // d9: down 9 on each tick after the first
+      {-1, 0, 85},                 // c0: up by the memory
+      {-1, 0, 75, 'D', 0x01},      // b0: finely down by the memory, not by D's 1
+      {-1, 0, 65 + 2, 'S', 0xD2},  // a2: finely up, on the delay's tick
+      {-1, 0, 95 + 5, 'A', 0x01},  // d5, on a row of one tick: nothing slides, 5 is kept
+      {-1, 0, 95, 'A', 0x03},      // d0: down by 5
+  };
+  ItBuilder builder;
+  builder.Speed(3).Sample(1, kLooped);
+  for (int row = 0; row < 6; ++row) builder.Note(0, row, 0, kRows[row]);
+  const std::vector<uint8_t> file = builder.Build();
+  Player player;
+  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  std::vector<int> volumes;
+  for (int tick = 0; tick < 16; ++tick) volumes.push_back(AfterTicks(player, 1).volume);
+  EXPECT_EQ(volumes,
+            (std::vector<int>{40, 31, 22, 22, 31, 40, 31, 30, 29, 29, 29, 31, 31, 31, 26, 21}));
+}
+
+// Surround, from the channel's place of 100 or from S91, plays in the middle with the right side
+// inverted; a place given on the channel (the volume column's, X, S8x or S90) ends it.
+TEST(ImpulseEffects, SurroundInvertsTheRightSide) {
+  struct SurroundCase {
+    const char* name;
+    int pan;  // the channel's, as stored
+    ItCell cell;
+    bool inverted;
+  };
+  const SurroundCase kCases[] = {
+      {"ChannelInSurround", 100, {kItC5, 1}, true},
+      {"S91", 32, {kItC5, 1, -1, 'S', 0x91}, true},
+      {"VolumeColumnPlace", 100, {kItC5, 1, 128 + 32}, false},
+      {"S90", 100, {kItC5, 1, -1, 'S', 0x90}, false},
+  };
+  for (const SurroundCase& test : kCases) {
+    SCOPED_TRACE(test.name);
+    const std::vector<uint8_t> file =
+        ItBuilder().Channel(0, test.pan, 64).Sample(1, kLooped).Note(0, 0, 0, test.cell).Build();
+    Player player;
+    ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+    std::vector<int16_t> out(2 * 2000);
+    player.Render(out.data(), 2000);
+    int inverted = 0, alike = 0;
+    for (size_t i = 2000; i < out.size(); i += 2) {
+      if (out[i] == 0) continue;
+      inverted += std::abs(out[i] + out[i + 1]) <= 1;
+      alike += std::abs(out[i] - out[i + 1]) <= 1;
+    }
+    EXPECT_GT(test.inverted ? inverted : alike, 900);
+  }
+}
 
 // The panbrello swings the channel's place about where it stands, and leaves it there after.
 TEST(ImpulseEffects, PanbrelloSwingsThePlace) {
@@ -266,6 +333,7 @@ TEST(ImpulseEffects, RowLengthsAndLoopsMatchTheReference) {
     const char* name;
     int tempo;
     std::vector<std::tuple<int, int, ItCell>> cells;  // row, channel, cell
+    std::vector<int> orders = {0, 255};               // pattern 1 is 16 empty rows
   };
   const CourseCase kCourses[] = {
       // Every tick delay on a row adds up, and counts again on each repeat of a delayed row.
@@ -290,11 +358,50 @@ TEST(ImpulseEffects, RowLengthsAndLoopsMatchTheReference) {
         {6, 0, {-1, 0, -1, 'S', 0xB1}},
         {9, 0, {-1, 0, -1, 'S', 0xB2}}}},
       {"SlowestTempo", 31, {}},
+      // A loop going back overrules a break on its row, left or right of it, until its last
+      // time round, when the break is taken.
+      {"LoopGoesBeforeABreakLeftOfIt",
+       125,
+       {{1, 0, {-1, 0, -1, 'C', 0x04}}, {1, 1, {-1, 0, -1, 'S', 0xB2}}},
+       {0, 1, 255}},
+      {"LoopGoesBeforeABreakRightOfIt",
+       125,
+       {{1, 0, {-1, 0, -1, 'S', 0xB2}}, {1, 1, {-1, 0, -1, 'C', 0x04}}},
+       {0, 1, 255}},
+      // A jump right of a loop's end cuts the loop short; left of it, the loop goes first.
+      {"JumpRightOfALoopCutsItShort",
+       125,
+       {{2, 0, {-1, 0, -1, 'S', 0xB0}},
+        {3, 0, {-1, 0, -1, 'S', 0xB3}},
+        {3, 1, {-1, 0, -1, 'B', 0x01}}},
+       {0, 1, 255}},
+      {"LoopRightOfAJumpGoesFirst",
+       125,
+       {{2, 0, {-1, 0, -1, 'S', 0xB0}},
+        {3, 0, {-1, 0, -1, 'B', 0x01}},
+        {3, 1, {-1, 0, -1, 'S', 0xB3}}},
+       {0, 1, 255}},
+      // Two channels' loops that keep each other going round for ever: the song ends once the
+      // loops' counts come back to where they were on a row played before.
+      {"LoopsThatNeverEnd",
+       125,
+       {{1, 0, {-1, 0, -1, 'S', 0xB1}},
+        {1, 1, {-1, 0, -1, 'S', 0xB1}},
+        {2, 0, {-1, 0, -1, 'S', 0xB1}},
+        {2, 2, {-1, 0, -1, 'S', 0xB1}},
+        {3, 0, {-1, 0, -1, 'C', 0x00}}}},
+      // A break past the last order plays on from the first at the row it names, not yet played.
+      {"BreakPastTheEndPlaysOn",
+       125,
+       {{0, 1, {-1, 0, -1, 'C', 0x03}},
+        {1, 1, {-1, 0, -1, 'S', 0xB1}},
+        {3, 1, {-1, 0, -1, 'C', 0x01}}}},
   };
   for (const CourseCase& course : kCourses) {
     SCOPED_TRACE(course.name);
     ItBuilder builder;
     builder.Speed(3).Tempo(course.tempo).Sample(1, kLooped).Note(0, 0, 0, ItCell{kItC5, 1});
+    builder.Orders(course.orders).Rows(1, 16);
     for (const auto& [row, channel, cell] : course.cells) builder.Note(0, row, channel, cell);
     ExpectTimingMatchesReference(builder.Build(), 600, true);
   }
