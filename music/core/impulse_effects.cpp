@@ -178,7 +178,7 @@ void Sequencer::ImpulseRow(Channel& channel, Voice& voice, int index) {
     default:
       break;
   }
-  if (cell.effect == kSpecial) ImpulseSpecial(channel, voice, cell);
+  if (cell.effect == kSpecial) ImpulseSpecial(channel, cell);
   channel.effect_memory = 0;
   const uint8_t previous_sample = channel.sample;
   ScreamRow(channel, voice, cell);
@@ -284,7 +284,7 @@ void Sequencer::ImpulseWaves(Channel& channel, Voice& voice) {
 // S6x adds x ticks to the row (every one on the row counts); of the row delays (SEx) the first one
 // counts, even SE0, which delays nothing; a pattern loop (SBx) played out leaves the channel's
 // next loop starting on the row after it.
-void Sequencer::ImpulseSpecial(Channel& channel, Voice& voice, Cell& cell) {
+void Sequencer::ImpulseSpecial(Channel& channel, Cell& cell) {
   const int value = cell.parameter & 0x0F;
   switch (cell.parameter >> 4) {
     case 0x5:

@@ -238,7 +238,7 @@ class Sequencer {
   void ImpulseTick(Channel& channel, Voice& voice);
   void ImpulseSlides(Channel& channel, Voice& voice);
   void ImpulseColumnVolume(Channel& channel);
-  void ImpulseSpecial(Channel& channel, Voice& voice, Cell& cell);
+  void ImpulseSpecial(Channel& channel, Cell& cell);
   void ImpulseWaves(Channel& channel, Voice& voice);
   void ImpulseAim(Channel& channel, const Cell& cell, bool portamento);
   void ImpulsePitch(Channel& channel, Voice& voice);

@@ -304,6 +304,7 @@ struct Loader {
     rules.order_mask = 0xFF;
     rules.loop_row_carries = true;
     rules.ends_past_last_order = false;
+    rules.ends_in_loop_state = true;
     rules.square_root_panning = true;
     rules.whole_frame_ticks = true;
     rules.modplug_written = ModPlugWritten(data + kTrackerNameAt);

@@ -11,6 +11,7 @@
 #include "module.h"
 #include "play_ticks.h"
 #include "player.h"
+#include "row_trace.h"
 #include "sequencer.h"
 #include "xm_builder.h"
 
@@ -535,6 +536,23 @@ TEST(FastTracker, FineRowDelaysOfModPlugSongsAddUp) {
     ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
     EXPECT_EQ(player.LengthInFrames(), (64 * 6 + (modplug ? 3 : 0)) * 882) << modplug;
   }
+}
+
+// A pattern loop that comes round to the loop counts it had ends the song there: rows 1 and 2 loop
+// once (E61 on row 2), then row 3 starts the same loop again, endlessly in the tracker. The song
+// is rows 0, 1, 2, 1, 2, 3, as long as the reference measures it.
+TEST(FastTracker, ALoopComingRoundToTheSameCountsEndsTheSong) {
+  const std::vector<uint8_t> file = XmBuilder()
+                                        .Rows(0, 5)
+                                        .Instrument(1, Looping())
+                                        .Note(0, 1, 0, XmCell{0, 0, 0, 0xE, 0x60})
+                                        .Note(0, 2, 0, XmCell{0, 0, 0, 0xE, 0x61})
+                                        .Note(0, 3, 0, XmCell{0, 0, 0, 0xE, 0x61})
+                                        .Build();
+  Player player;
+  ASSERT_EQ(player.Load(file.data(), file.size()), LoadError::kNone);
+  EXPECT_EQ(player.LengthInFrames(), 6 * 6 * 882);
+  ExpectTimingMatchesReference(file, 60, true);
 }
 
 // More rows than a ProTracker song can hold are measured whole.

@@ -219,10 +219,6 @@ constexpr const char* kXmSteadyTones =
     "steady tones on both sides, whose loudness hardly moves: the envelopes' small ripple decides, "
     "and it does not follow the reference's even for the right side's recording played alone as "
     "a plain sample (ArpSlide's correlates 0.08, Glissando's 0.11, BidiPrecision's 0.19)";
-constexpr const char* kXmPatternLoop =
-    "the reference ends the song only at a row that comes back with the same loop counts; we end "
-    "it at a row played before (unless a loop took it back) and so stop a loop beside a break "
-    "early and an endless loop never";
 constexpr const char* kXmFailedByTheReference =
     "the reference fails this case by its own account (the case's text says so), and what FT2 "
     "does here is not followed either";
@@ -372,9 +368,9 @@ const FormatCase kCases[] = {
      "played as FT2 did (a panning envelope held at its sustain point before the key's release "
      "stays there), the two channels cancel; the reference leaves a click of one 20 ms window at "
      "each change of place, where it moves the envelope's place and the volume column's apart"},
-    {"xm-quirks/PatLoop-Break.xm", Expect::kLeft, kXmPatternLoop},
-    {"xm-quirks/PatLoop-Infinite.xm", Expect::kLeft, kXmPatternLoop},
-    {"xm-quirks/PatLoop-Jumps.xm", Expect::kLeft, kXmPatternLoop},
+    {"xm-quirks/PatLoop-Break.xm", Expect::kMatches, ""},
+    {"xm-quirks/PatLoop-Infinite.xm", Expect::kMatches, ""},
+    {"xm-quirks/PatLoop-Jumps.xm", Expect::kMatches, ""},
     {"xm-quirks/PatLoop-Nested.xm", Expect::kMatches, ""},
     {"xm-quirks/PatLoop-Overflow.xm", Expect::kMatches, ""},
     {"xm-quirks/PatLoop-Various.xm", Expect::kMatches, ""},
